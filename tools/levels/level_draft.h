@@ -1,0 +1,24 @@
+#pragma once
+
+// Level drafts: a level drawn as text in segments, turned into a Tiled map.
+//
+//   // a comment
+//   theme 1                 ground set and decorations (1 meadow ... 5 castle)
+//   segment                 starts a block of rows; blocks are joined left to right
+//   ......@.....
+//   ############
+//
+// Every segment has the same number of rows; short rows are padded with '.'.
+// The characters are those of glyphs.h. The three cells to the right of a lift
+// marker (V, Z, D) must be '.', and get the lift's track.
+
+#include <string>
+#include <string_view>
+
+namespace quarn::levels {
+
+/// Turns a draft into the text of a Tiled map in the authoring form. Fails
+/// with a message naming the line or the cell at fault.
+bool draftToMap(std::string_view draft, std::string& document, std::string& error);
+
+}  // namespace quarn::levels
