@@ -1,0 +1,108 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+/// Bool and int values by key, kept across runs in a folder of their own.
+///
+/// Every set is appended to a journal with one write before it returns, so a
+/// value whose set returned survives the process being killed at any instant.
+/// A writer thread folds the journal into the settings file off the frame
+/// step: the whole file goes to a temporary file in the same folder, is synced
+/// and renamed over the old one, and the previous good file is kept as a
+/// backup. A corrupt file gives one warning, is kept aside as ".bad", and the
+/// backup (else an empty store) is used. Formats: docs/formats.md.
+///
+/// Keys are printable ASCII without blanks. Use from the main thread.
+class SettingsStore {
+ public:
+  struct Options {
+    /// How long the writer waits after a set before folding the journal into
+    /// the settings file, milliseconds. Sets arriving meanwhile share one write.
+    std::chrono::milliseconds foldDelay{500};
+  };
+
+  /// Opens (creating the folder if needed) and loads the store in folder.
+  explicit SettingsStore(const std::string& folder);
+  SettingsStore(const std::string& folder, Options options);
+  /// Folds the journal and stops the writer.
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  /// An absent key reads false / 0. A key set as int reads as bool (non-zero)
+  /// and the other way round.
+  bool boolValue(const std::string& key) const;
+  int intValue(const std::string& key) const;
+  bool hasKey(const std::string& key) const;
+
+  void setBool(const std::string& key, bool value);
+  void setInt(const std::string& key, int value);
+
+  /// Writes the settings file now and returns once it is synced to disk.
+  void flush();
+
+  const std::string& folder() const { return folder_; }
+  /// The settings file's path (its backup adds ".bak", a bad copy ".bad").
+  std::string filePath() const;
+
+  /// The game's store, opened on first use in resolveSaveFolder("").
+  static SettingsStore& shared();
+  /// Flushes and closes the game's store; the next shared() opens it again.
+  static void closeShared();
+
+ private:
+  struct Value {
+    char type;  // 'b' or 'i'
+    std::int32_t number;
+  };
+  using ValueMap = std::map<std::string, Value>;
+
+  void set(const std::string& key, char type, std::int32_t number);
+  void load();
+  void replayJournal(std::uint64_t baseSeq);
+  void openJournal();
+  void writerLoop();
+  bool writeSnapshot(const ValueMap& values, std::uint64_t seq, std::string& previous);
+
+  std::string folder_;
+  Options options_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable folded_;
+  ValueMap values_;
+  std::uint64_t seq_ = 0;         // sequence number of the newest set
+  std::uint64_t foldedSeq_ = 0;   // newest set contained in the settings file
+  std::uint64_t flushWanted_ = 0; // seq a flush() waits for
+  bool stopping_ = false;
+  bool journalFailed_ = false;
+  int journalFd_ = -1;
+  std::string lastGoodText_;      // current settings file, becomes the backup
+  std::thread writer_;
+};
+
+/// The save folder: saveDirOption (the value of "--save-dir DIR") when not
+/// empty, else the environment variable QUARN_SAVE_DIR, else the installed
+/// platform default (see setDefaultSaveFolderProvider), else
+/// $XDG_DATA_HOME/quarn, else ~/.local/share/quarn.
+std::string resolveSaveFolder(const std::string& saveDirOption);
+
+/// Lets the platform backend supply its preferred save folder; an empty
+/// function removes it. The provider may return "" to defer to the fallback.
+void setDefaultSaveFolderProvider(std::function<std::string()> provider);
+
+/// The folder the game's shared store uses; set from "--save-dir" by the app
+/// before the first shared() call. "" means resolveSaveFolder's default chain.
+void setSaveFolderOption(const std::string& saveDirOption);
+
+}  // namespace engine
