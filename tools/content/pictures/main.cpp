@@ -1,0 +1,79 @@
+// quarn-gen-pictures: draws every picture of the game from code and writes
+// the sheets, archives and loose pictures into the resource tree.
+//
+//   quarn-gen-pictures --res DIR [--tileset-png FILE] [--archive-tool FILE]
+//                      [--contact-sheet FILE]
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "contact_sheet.h"
+#include "hud.h"
+#include "output.h"
+#include "pickups.h"
+
+namespace {
+
+struct Options {
+  std::string res;
+  std::string tilesetPng;
+  std::string archiveTool;
+  std::string contactSheet;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) {
+      std::cerr << "quarn-gen-pictures: " << arg << " needs a value\n";
+      return false;
+    }
+    const std::string value = argv[++i];
+    if (arg == "--res") {
+      o.res = value;
+    } else if (arg == "--tileset-png") {
+      o.tilesetPng = value;
+    } else if (arg == "--archive-tool") {
+      o.archiveTool = value;
+    } else if (arg == "--contact-sheet") {
+      o.contactSheet = value;
+    } else {
+      std::cerr << "quarn-gen-pictures: unknown option " << arg << '\n';
+      return false;
+    }
+  }
+  if (o.res.empty()) {
+    std::cerr << "usage: quarn-gen-pictures --res DIR [--tileset-png FILE] [--archive-tool FILE] "
+                 "[--contact-sheet FILE]\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    return 2;
+  }
+  pictures::Output out(options.res, options.archiveTool);
+  const pictures::FrameList gameplay = pictures::gameplayFrames();
+  const pictures::FrameList interface = pictures::interfaceFrames();
+  out.sheet("images.plist", gameplay);
+  out.sheet("res/pics.plist", interface);
+
+  if (!options.contactSheet.empty()) {
+    std::vector<pictures::ContactSection> sections;
+    sections.push_back({"images.plist", gameplay, pictures::Color(0, 0, 0, 0)});
+    for (int t = 1; t <= 5; ++t) {
+      sections.push_back({std::string("images.plist on ") + pictures::theme(t).name, gameplay,
+                          pictures::theme(t).skyBottom});
+    }
+    sections.push_back({"res/pics.plist", interface, pictures::Color(0, 0, 0, 0)});
+    sections.push_back({"res/pics.plist on meadow", interface, pictures::theme(1).skyTop});
+    out.pngAt(options.contactSheet, pictures::contactSheet(sections, 1600, 700));
+  }
+  return out.failed() ? 1 : 0;
+}
