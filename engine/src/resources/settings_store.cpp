@@ -239,6 +239,7 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
     char crcText[16];
     std::snprintf(crcText, sizeof crcText, " %08" PRIx32 "\n", crcOf(line.data(), line.size()));
     line += crcText;
+    unfoldedLines_.emplace_back(seq_, line);
     if (!writeAll(journalFd_, line.data(), line.size())) {
       journalFailed_ = true;
       lock.unlock();
@@ -407,13 +408,7 @@ void SettingsStore::writerLoop() {
     if (written) {
       lastGoodText_ = std::move(previous);
       foldedSeq_ = seq;
-      if (seq_ == seq && journalFd_ >= 0 && !journalFailed_) {
-        // Everything in the journal is now in the file; entries it still
-        // holds after a kill here are skipped by their sequence numbers.
-        if (::ftruncate(journalFd_, 0) != 0) {
-          journalFailed_ = true;
-        }
-      }
+      trimJournal(seq);
     } else {
       if (!warned) {
         warned = true;
@@ -428,6 +423,41 @@ void SettingsStore::writerLoop() {
     folded_.notify_all();
   }
   folded_.notify_all();
+}
+
+void SettingsStore::trimJournal(std::uint64_t foldedSeq) {
+  while (!unfoldedLines_.empty() && unfoldedLines_.front().first <= foldedSeq) {
+    unfoldedLines_.pop_front();
+  }
+  if (journalFd_ < 0 || journalFailed_) {
+    return;
+  }
+  if (unfoldedLines_.empty()) {
+    // Entries a kill leaves here are skipped by their sequence numbers.
+    if (::ftruncate(journalFd_, 0) != 0) {
+      journalFailed_ = true;
+    }
+    return;
+  }
+  // Sets arrived while the file was written: swap in a journal of just those,
+  // so the journal stays small however busy the game is.
+  std::string text;
+  for (const auto& entry : unfoldedLines_) {
+    text += entry.second;
+  }
+  std::string path = (fs::path(folder_) / kJournalName).string();
+  std::string temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return;
+  }
+  if (!writeAll(fd, text.data(), text.size()) || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return;
+  }
+  ::close(journalFd_);
+  journalFd_ = fd;
 }
 
 SettingsStore& SettingsStore::shared() {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,7 @@ class SettingsStore {
   void openJournal();
   void writerLoop();
   bool writeSnapshot(const ValueMap& values, std::uint64_t seq, std::string& previous);
+  void trimJournal(std::uint64_t foldedSeq);
 
   std::string folder_;
   Options options_;
@@ -88,6 +90,7 @@ class SettingsStore {
   bool journalFailed_ = false;
   int journalFd_ = -1;
   std::string lastGoodText_;      // current settings file, becomes the backup
+  std::deque<std::pair<std::uint64_t, std::string>> unfoldedLines_;  // journal lines not yet in the file
   std::thread writer_;
 };
 
