@@ -1,0 +1,56 @@
+#pragma once
+
+// The kind of a map tile and of every object in a level. The same number is
+// the object's node tag, so the frame loop recognises objects by tag.
+enum class SpriteType : int {
+    None = 0,
+    Inert = 1,
+    HeroStart = 2,
+    Goal = 3,
+    BlockA = 4,
+    CoinBlock = 5,
+    HiddenBlock = 6,
+    BlockB = 7,
+    ArrowRight = 8,
+    ArrowUpRight = 9,
+    ArrowDownRight = 10,
+    HarmfulTile = 11,
+    Bridge = 12,
+    BatteryAttack = 13,
+    BatteryAttackBullet = 14,
+    Normal1 = 15,
+    Ghost = 16,
+    NormalAttack = 17,
+    NormalAttack2 = 18,
+    Fly2 = 19,
+    Prick = 20,
+    Fly = 21,
+    JumpWater = 22,
+    Mather = 23,
+    Sewer = 24,
+    JumpFire = 25,
+    Sword = 26,
+    Bullet = 27,
+    BulletPickup = 28,
+    UnlimitedBulletPowerup = 29,
+    Coin = 30,
+    RedCoin = 31,
+    RisingCoin = 32,
+    Heart = 33,
+    LifeHeart = 34,
+    Gem = 35,
+    Star = 36,
+    Clock = 37,
+    Lift = 38,
+    SideLift = 39,
+    DropLift = 40,
+    Solid = 41,
+    Solid2 = 42,
+    // Node tags only: these three enemies carry a tag different from their
+    // marker's kind, and a spawn request with one of them creates nothing.
+    NormalAttackTag = 43,
+    NormalAttack2Tag = 44,
+    Fly2Tag = 45,
+};
+
+constexpr int toTag(SpriteType type) { return static_cast<int>(type); }
