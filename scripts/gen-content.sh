@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Regenerates the shipped content from its sources: builds the content tools
+# in build-content/ and runs each generator step in turn.
+# Usage: scripts/gen-content.sh
+source "$(dirname "$0")/lib/common.sh"
+quarn_install_packages "${QUARN_PACKAGES[@]}"
+build="$QUARN_ROOT/build-content"
+quarn_build "$build" -DQUARN_BUILD_TESTS=OFF -DQUARN_BUILD_BENCH=OFF
+
+# Levels: every Tiled source in content/levels/ becomes res/levels/<n>.pvr.ccz.
+mkdir -p "$QUARN_ROOT/res/levels"
+for source in "$QUARN_ROOT"/content/levels/*.tmx; do
+  name="$(basename "$source" .tmx)"
+  "$build/tools/levels/quarn-level" encode "$source" "$QUARN_ROOT/res/levels/$name.pvr.ccz"
+done
