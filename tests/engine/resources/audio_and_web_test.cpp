@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/resources/audio_engine.h"
+#include "engine/resources/resource_log.h"
+#include "engine/resources/web_address.h"
+
+namespace engine {
+namespace {
+
+class QuietLog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = setResourceLogSink([this](const std::string& m) { warnings_.push_back(m); });
+  }
+  void TearDown() override { setResourceLogSink(previous_); }
+  std::vector<std::string> warnings_;
+  ResourceLogSink previous_;
+};
+
+using SilentAudioTest = QuietLog;
+
+TEST_F(SilentAudioTest, IdsAreNeverReusedAndStoppingTwiceIsHarmless) {
+  SilentAudioEngine audio;
+  audio.setAllFilesPlayable(true);
+  std::set<int> seen;
+  for (int i = 0; i < 5; ++i) {
+    int id = audio.play("sound/Coin.ogg", false, 1.0f);
+    ASSERT_NE(id, AudioEngine::kInvalidId);
+    EXPECT_TRUE(seen.insert(id).second);
+    audio.stop(id);
+    audio.stop(id);
+    EXPECT_FALSE(audio.isPlaying(id));
+  }
+  int music = audio.play("sound/music_1.ogg", true, 0.5f);
+  EXPECT_TRUE(audio.isPlaying(music));
+  audio.stop(12345);
+  const SilentAudioEngine::Request& last = audio.requests().back();
+  EXPECT_EQ(last.kind, SilentAudioEngine::RequestKind::Stop);
+  EXPECT_EQ(last.id, 12345);
+  EXPECT_TRUE(audio.isPlaying(music));
+}
+
+TEST_F(SilentAudioTest, MissingFilesFailAndPreloadReports) {
+  SilentAudioEngine audio;
+  EXPECT_EQ(audio.play("sound/none.ogg", false, 1.0f), AudioEngine::kInvalidId);
+  EXPECT_EQ(warnings_.size(), 1u);
+  int reported = -1;
+  audio.preload("sound/none.ogg", [&](bool ok) { reported = ok; });
+  EXPECT_EQ(reported, 0);
+  audio.setAllFilesPlayable(true);
+  audio.preload("sound/Jump.ogg", [&](bool ok) { reported = ok; });
+  EXPECT_EQ(reported, 1);
+  const SilentAudioEngine::Request& first = audio.requests().front();
+  EXPECT_EQ(first.kind, SilentAudioEngine::RequestKind::Play);
+  EXPECT_EQ(first.file, "sound/none.ogg");
+}
+
+TEST_F(SilentAudioTest, PauseResumeAndEnd) {
+  SilentAudioEngine audio;
+  audio.setAllFilesPlayable(true);
+  audio.play("a.ogg", true, 1);
+  audio.pauseAll();
+  EXPECT_TRUE(audio.isPaused());
+  audio.resumeAll();
+  EXPECT_FALSE(audio.isPaused());
+  audio.end();
+  EXPECT_EQ(audio.play("a.ogg", false, 1), AudioEngine::kInvalidId);
+}
+
+using WebAddressTest = QuietLog;
+
+TEST_F(WebAddressTest, OnlyHttpAndHttpsReachTheLauncher) {
+  std::vector<std::string> opened;
+  setWebAddressLauncher([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  const struct {
+    const char* address;
+    bool accepted;
+  } cases[] = {
+      {"https://example.org/privacy", true}, {"http://example.org", true}, {"HTTPS://Example.org/", true},
+      {"file:///etc/passwd", false},         {"javascript:alert(1)", false}, {"ftp://example.org", false},
+      {"https://", false},                   {"https:///path", false},     {"https://a.org/x y", false},
+      {"https://a.org/\n", false},           {"https://a.org/\";rm", false}, {"example.org", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    warnings_.clear();
+    opened.clear();
+    EXPECT_EQ(openWebAddress(c.address), c.accepted) << c.address;
+    EXPECT_EQ(opened.size(), c.accepted ? 1u : 0u) << c.address;
+    EXPECT_EQ(warnings_.size(), c.accepted ? 0u : 1u) << c.address;
+  }
+  setWebAddressLauncher({});
+  EXPECT_FALSE(openWebAddress("https://example.org"));
+}
+
+}  // namespace
+}  // namespace engine
