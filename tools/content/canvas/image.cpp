@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace canvas {
 namespace {
@@ -187,6 +188,80 @@ Image Image::downsampled(int factor) const {
       }
     }
   }
+  return out;
+}
+
+Image Image::resized(int width, int height) const {
+  Image out(width, height);
+  if (empty() || out.empty()) {
+    return out;
+  }
+  const float sx = static_cast<float>(width_) / static_cast<float>(width);
+  const float sy = static_cast<float>(height_) / static_cast<float>(height);
+  for (int y = 0; y < height; ++y) {
+    const float y0 = static_cast<float>(y) * sy, y1 = y0 + sy;
+    for (int x = 0; x < width; ++x) {
+      const float x0 = static_cast<float>(x) * sx, x1 = x0 + sx;
+      float r = 0, g = 0, b = 0, a = 0, area = 0;
+      // Each source pixel counts by how much of it the output pixel covers.
+      for (int py = static_cast<int>(y0); py < height_ && static_cast<float>(py) < y1; ++py) {
+        const float wy = std::min(y1, static_cast<float>(py + 1)) - std::max(y0, static_cast<float>(py));
+        for (int px = static_cast<int>(x0); px < width_ && static_cast<float>(px) < x1; ++px) {
+          const float wx = std::min(x1, static_cast<float>(px + 1)) - std::max(x0, static_cast<float>(px));
+          const float w = wx * wy;
+          const Color c = at(px, py);
+          const float ca = c.a / 255.0f * w;
+          r += c.r / 255.0f * ca;
+          g += c.g / 255.0f * ca;
+          b += c.b / 255.0f * ca;
+          a += ca;
+          area += w;
+        }
+      }
+      if (a > 0.0f && area > 0.0f) {
+        out.set(x, y, Color(toByte(r / a), toByte(g / a), toByte(b / a), toByte(a / area)));
+      }
+    }
+  }
+  return out;
+}
+
+Image Image::withOutline(float width, Color ink) const {
+  const int reach = static_cast<int>(std::ceil(width + 0.5f));
+  std::vector<float> weight;  // coverage of each offset by a disc of radius `width`
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      weight.push_back(std::clamp(width + 0.5f - d, 0.0f, 1.0f));
+    }
+  }
+  Image out(width_, height_);
+  const int side = 2 * reach + 1;
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      float alpha = 0.0f;
+      for (int dy = -reach; dy <= reach && alpha < 1.0f; ++dy) {
+        const int sy = y + dy;
+        if (sy < 0 || sy >= height_) {
+          continue;
+        }
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int sx = x + dx;
+          if (sx < 0 || sx >= width_) {
+            continue;
+          }
+          const float w = weight[static_cast<std::size_t>((dy + reach) * side + dx + reach)];
+          if (w > 0.0f) {
+            alpha = std::max(alpha, w * at(sx, sy).a / 255.0f);
+          }
+        }
+      }
+      if (alpha > 0.0f) {
+        out.set(x, y, Color(ink.r, ink.g, ink.b, toByte(alpha * ink.a / 255.0f)));
+      }
+    }
+  }
+  out.draw(*this, 0, 0);
   return out;
 }
 

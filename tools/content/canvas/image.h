@@ -57,6 +57,13 @@ class Image {
   IntRect opaqueBounds() const;
   /// A smaller copy, each output pixel the alpha-weighted mean of a factor x factor block.
   Image downsampled(int factor) const;
+  /// A copy resampled to width x height pixels by area averaging (alpha-weighted),
+  /// for shrinking drawn pictures into icons and thumbnails.
+  Image resized(int width, int height) const;
+  /// The picture over a silhouette of itself grown by width pixels in colour ink:
+  /// a sticker outline that follows every opaque part. The size stays the same,
+  /// so leave width pixels of clear margin round the drawing.
+  Image withOutline(float width, Color ink) const;
 
   /// Raw rows, top row first, 4 bytes per pixel (R, G, B, A).
   const std::vector<std::uint8_t>& bytes() const { return pixels_; }

@@ -1,8 +1,7 @@
 // quarn-gen-pictures: draws every picture of the game from code and writes
 // the sheets, archives and loose pictures into the resource tree.
 //
-//   quarn-gen-pictures --res DIR [--tileset-png FILE] [--archive-tool FILE]
-//                      [--contact-sheet FILE]
+//   quarn-gen-pictures --res DIR [--tileset-png FILE] [--contact-sheet FILE]
 
 #include <cstring>
 #include <iostream>
@@ -12,13 +11,13 @@
 #include "hud.h"
 #include "output.h"
 #include "pickups.h"
+#include "tileset.h"
 
 namespace {
 
 struct Options {
   std::string res;
   std::string tilesetPng;
-  std::string archiveTool;
   std::string contactSheet;
 };
 
@@ -34,8 +33,6 @@ bool parse(int argc, char** argv, Options& o) {
       o.res = value;
     } else if (arg == "--tileset-png") {
       o.tilesetPng = value;
-    } else if (arg == "--archive-tool") {
-      o.archiveTool = value;
     } else if (arg == "--contact-sheet") {
       o.contactSheet = value;
     } else {
@@ -44,8 +41,7 @@ bool parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.res.empty()) {
-    std::cerr << "usage: quarn-gen-pictures --res DIR [--tileset-png FILE] [--archive-tool FILE] "
-                 "[--contact-sheet FILE]\n";
+    std::cerr << "usage: quarn-gen-pictures --res DIR [--tileset-png FILE] [--contact-sheet FILE]\n";
     return false;
   }
   return true;
@@ -58,14 +54,21 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, options)) {
     return 2;
   }
-  pictures::Output out(options.res, options.archiveTool);
+  pictures::Output out(options.res);
   const pictures::FrameList gameplay = pictures::gameplayFrames();
   const pictures::FrameList interface = pictures::interfaceFrames();
   out.sheet("images.plist", gameplay);
   out.sheet("res/pics.plist", interface);
+  const pictures::Image tileset = pictures::tilesetPicture();
+  out.archive("tileset/map_1_changed.pvr.ccz", tileset);
+  if (!options.tilesetPng.empty()) {
+    out.pngAt(options.tilesetPng, tileset);
+  }
 
   if (!options.contactSheet.empty()) {
     std::vector<pictures::ContactSection> sections;
+    sections.push_back({"tileset", pictures::tileFrames(), pictures::Color(0, 0, 0, 0)});
+    sections.push_back({"tileset on meadow", pictures::tileFrames(), pictures::theme(1).skyBottom});
     sections.push_back({"images.plist", gameplay, pictures::Color(0, 0, 0, 0)});
     for (int t = 1; t <= 5; ++t) {
       sections.push_back({std::string("images.plist on ") + pictures::theme(t).name, gameplay,

@@ -1,21 +1,32 @@
 #include "output.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 
 #include "canvas/png_io.h"
+#include "engine/resources/rgba_image.h"
+#include "engine/resources/texture_archive.h"
 
 namespace pictures {
 namespace {
 
-std::string shellQuoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) {
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+// The archive's counter start. Generated files are committed and must come out
+// the same on every run, so it is a hash of the file's name and pixels rather
+// than a random number; different pictures still get different key streams.
+std::uint64_t contentNonce(const std::string& name, const std::vector<std::uint8_t>& pixels) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto add = [&h](std::uint8_t byte) {
+    h ^= byte;
+    h *= 0x100000001b3ull;
+  };
+  for (char c : name) {
+    add(static_cast<std::uint8_t>(c));
   }
-  return out + "'";
+  for (std::uint8_t b : pixels) {
+    add(b);
+  }
+  return h;
 }
 
 std::string withoutExtension(const std::string& relative, const std::string& extension) {
@@ -28,8 +39,7 @@ std::string withoutExtension(const std::string& relative, const std::string& ext
 
 }  // namespace
 
-Output::Output(std::string root, std::string archiveTool)
-    : root_(std::move(root)), archiveTool_(std::move(archiveTool)) {}
+Output::Output(std::string root) : root_(std::move(root)) {}
 
 std::string Output::path(const std::string& relative) const { return root_ + "/" + relative; }
 
@@ -56,21 +66,20 @@ bool Output::png(const std::string& relative, const Image& img) { return pngAt(p
 
 bool Output::archive(const std::string& relative, const Image& img) {
   const std::string target = path(relative);
-  if (archiveTool_.empty()) {
-    return pngAt(withoutExtension(target, ".pvr.ccz") + ".png", img);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+  engine::RgbaImage picture;
+  picture.width = img.width();
+  picture.height = img.height();
+  picture.pixels = img.bytes();
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!engine::writeTextureArchive(picture, engine::buildTextureKey(), contentNonce(relative, picture.pixels), bytes,
+                                   error)) {
+    return fail(target + ": " + error);
   }
-  // The packer reads a PNG; the temporary file sits beside the target so that
-  // parallel runs on different trees never share it.
-  const std::string temporary = target + ".tmp.png";
-  if (!pngAt(temporary, img)) {
-    return false;
-  }
-  const std::string command =
-      shellQuoted(archiveTool_) + " pack " + shellQuoted(temporary) + " " + shellQuoted(target);
-  const int status = std::system(command.c_str());
-  std::remove(temporary.c_str());
-  if (status != 0) {
-    return fail("packing " + target + " failed");
+  if (!canvas::writeBinaryFile(target, std::string(bytes.begin(), bytes.end()))) {
+    return fail(target + ": cannot write the file");
   }
   return true;
 }
@@ -82,8 +91,7 @@ bool Output::sheet(const std::string& relative, const FrameList& frames, int max
     return fail(relative + ": " + error);
   }
   const std::string base = withoutExtension(relative, ".plist");
-  const std::string pictureName = std::filesystem::path(base).filename().string() +
-                                  (archiveTool_.empty() ? ".png" : ".pvr.ccz");
+  const std::string pictureName = std::filesystem::path(base).filename().string() + ".pvr.ccz";
   if (!archive(base + ".pvr.ccz", packed.picture)) {
     return false;
   }

@@ -10,9 +10,8 @@ namespace pictures {
 
 class Output {
  public:
-  /// root: the resource root (res/). archiveTool: path of the texture-archive
-  /// packer; empty writes sheet pictures as PNG files instead (for previews).
-  Output(std::string root, std::string archiveTool);
+  /// root: the resource root (res/).
+  explicit Output(std::string root);
 
   /// Writes a PNG under the root, creating folders; relative is e.g. "css_pics/clock_bg.png".
   bool png(const std::string& relative, const Image& img);
@@ -31,7 +30,6 @@ class Output {
   std::string path(const std::string& relative) const;
 
   std::string root_;
-  std::string archiveTool_;
   bool failed_ = false;
 };
 
