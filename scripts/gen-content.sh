@@ -13,3 +13,10 @@ for source in "$QUARN_ROOT"/content/levels/*.tmx; do
   name="$(basename "$source" .tmx)"
   "$build/tools/levels/quarn-level" encode "$source" "$QUARN_ROOT/res/levels/$name.pvr.ccz"
 done
+
+# Sound: every effect and music track, synthesised by quarn-gen-sound, which
+# also prints each file's length, size and, for music, its loop seam.
+if [ -x "$build/tools/sound/quarn-gen-sound" ]; then
+  mkdir -p "$QUARN_ROOT/res/sound"
+  "$build/tools/sound/quarn-gen-sound" "$QUARN_ROOT/res/sound"
+fi

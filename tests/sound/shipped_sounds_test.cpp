@@ -1,0 +1,136 @@
+// Decodes every shipped sound and checks what the game relies on: each file
+// is there under its exact name, has a sensible length, is audible, starts
+// and ends without a click, effects share one loudness, and music loops
+// without a bump at the seam.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "sound/effects.h"
+#include "sound/dsp.h"
+#include "sound/vorbis_io.h"
+
+namespace {
+
+struct Expected {
+  const char* name;
+  double minSeconds;
+  double maxSeconds;
+};
+
+// Most effects are short; four moments may take longer.
+constexpr double kShort = 0.5;
+constexpr Expected kEffects[] = {
+    {"Button", 0.02, kShort},          {"Pause On", 0.05, kShort},      {"Pause Off", 0.05, kShort},
+    {"Reach Gate", 0.1, kShort},       {"Level Complete", 1.0, 6.0},    {"Game Win", 2.0, 9.0},
+    {"Coin", 0.05, kShort},            {"Gain Powerup", 0.1, kShort},   {"Gain Life", 0.1, kShort},
+    {"Hurry", 0.5, 3.0},               {"Jump Small", 0.05, kShort},    {"Powerup Appears", 0.1, kShort},
+    {"Bump", 0.03, kShort},            {"Break Block", 0.05, kShort},   {"Fireball", 0.05, kShort},
+    {"Hurt", 0.1, kShort},             {"Player Dies", 0.8, 4.0},       {"Step On", 0.03, kShort},
+    {"Hit", 0.03, kShort},
+};
+constexpr Expected kTracks[] = {
+    {"music_1", 60.0, 120.0}, {"music_2", 60.0, 120.0}, {"music_3", 60.0, 120.0},
+    {"music_4", 60.0, 120.0}, {"music_5", 60.0, 120.0},
+};
+
+constexpr double kMinRms = 0.05;     // well above codec noise, far below our levels
+constexpr double kEdgeLimit = 0.05;  // a codec's ripple around zero, not a step
+constexpr double kEdgeWindowSeconds = 0.001;
+constexpr double kLoudnessToleranceDb = 2.0;
+constexpr long kMaxShortEffectBytes = 16 * 1024;
+constexpr long kMaxLongEffectBytes = 128 * 1024;
+constexpr long kMaxTrackBytes = 1024 * 1024;
+
+std::string pathOf(const Expected& e) { return std::string(QUARN_RES_DIR) + "/sound/" + e.name + ".ogg"; }
+
+long fileSize(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return -1;
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  return size;
+}
+
+double maxAbs(const sound::Samples& s, std::size_t from, std::size_t to) {
+  double m = 0.0;
+  for (std::size_t i = from; i < to && i < s.size(); ++i) m = std::max(m, static_cast<double>(std::fabs(s[i])));
+  return m;
+}
+
+class ShippedSound : public testing::TestWithParam<Expected> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(sound::decodeVorbisFile(pathOf(GetParam()), decoded_, error)) << error;
+  }
+
+  void expectAudibleMonoOfTheExpectedLength() const {
+    const Expected& e = GetParam();
+    EXPECT_EQ(decoded_.channels, 1);
+    EXPECT_EQ(decoded_.sampleRate, sound::kSampleRate);
+    EXPECT_GE(decoded_.seconds(), e.minSeconds);
+    EXPECT_LE(decoded_.seconds(), e.maxSeconds);
+    EXPECT_GT(sound::rms(decoded_.samples), kMinRms);
+    EXPECT_LE(sound::peak(decoded_.samples), 1.0) << "clips";
+  }
+
+  sound::DecodedSound decoded_;
+};
+
+using ShippedEffect = ShippedSound;
+using ShippedTrack = ShippedSound;
+
+TEST_P(ShippedEffect, IsAudibleMonoOfTheExpectedLengthAndSmall) {
+  expectAudibleMonoOfTheExpectedLength();
+  const long size = fileSize(pathOf(GetParam()));
+  EXPECT_LE(size, GetParam().maxSeconds > kShort ? kMaxLongEffectBytes : kMaxShortEffectBytes);
+}
+
+TEST_P(ShippedEffect, StartsAndEndsWithoutAClick) {
+  const auto& s = decoded_.samples;
+  ASSERT_FALSE(s.empty());
+  EXPECT_LE(std::fabs(s.front()), kEdgeLimit);
+  EXPECT_LE(maxAbs(s, s.size() - std::min(s.size(), sound::toSamples(kEdgeWindowSeconds)), s.size()), kEdgeLimit);
+}
+
+TEST_P(ShippedEffect, SharesOneLoudnessWithTheOthers) {
+  const double db = 20.0 * std::log10(sound::loudness(decoded_.samples) / sound::kEffectLoudness);
+  EXPECT_NEAR(db, 0.0, kLoudnessToleranceDb);
+}
+
+TEST_P(ShippedTrack, IsAudibleMonoOfTheExpectedLengthAndSmall) {
+  expectAudibleMonoOfTheExpectedLength();
+  EXPECT_LE(fileSize(pathOf(GetParam())), kMaxTrackBytes);
+}
+
+// The last sample must flow into the first: neither the step across the seam
+// nor its second difference may stand out against the rest of the track.
+TEST_P(ShippedTrack, LoopsWithoutABumpAtTheSeam) {
+  const sound::SeamReport seam = sound::measureSeam(decoded_.samples);
+  EXPECT_LE(seam.jump, seam.jumpP999) << "jump rank " << seam.jumpRank;
+  EXPECT_LE(seam.curvature, seam.curvatureP999) << "kink rank " << seam.curvatureRank;
+}
+
+std::string nameOf(const testing::TestParamInfo<Expected>& info) {
+  std::string name = info.param.name;
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, ShippedEffect, testing::ValuesIn(kEffects), nameOf);
+INSTANTIATE_TEST_SUITE_P(Music, ShippedTrack, testing::ValuesIn(kTracks), nameOf);
+
+TEST(ShippedSounds, GeneratorMakesNoEffectOutsideTheList) {
+  for (const sound::EffectRecipe& recipe : sound::effectRecipes()) {
+    const bool listed = std::any_of(std::begin(kEffects), std::end(kEffects),
+                                    [&](const Expected& e) { return recipe.name == std::string(e.name); });
+    EXPECT_TRUE(listed) << recipe.name;
+  }
+}
+
+}  // namespace
