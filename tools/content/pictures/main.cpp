@@ -2,15 +2,21 @@
 // the sheets, archives and loose pictures into the resource tree.
 //
 //   quarn-gen-pictures --res DIR [--tileset-png FILE] [--contact-sheet FILE]
+//                      [--previews FOLDER]
+//
+// --contact-sheet and --previews write pictures for looking the set over;
+// they are not part of the shipped content.
 
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "backgrounds.h"
 #include "contact_sheet.h"
 #include "hud.h"
 #include "output.h"
 #include "pickups.h"
+#include "preview.h"
 #include "tileset.h"
 
 namespace {
@@ -19,6 +25,7 @@ struct Options {
   std::string res;
   std::string tilesetPng;
   std::string contactSheet;
+  std::string previewFolder;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -35,13 +42,16 @@ bool parse(int argc, char** argv, Options& o) {
       o.tilesetPng = value;
     } else if (arg == "--contact-sheet") {
       o.contactSheet = value;
+    } else if (arg == "--previews") {
+      o.previewFolder = value;
     } else {
       std::cerr << "quarn-gen-pictures: unknown option " << arg << '\n';
       return false;
     }
   }
   if (o.res.empty()) {
-    std::cerr << "usage: quarn-gen-pictures --res DIR [--tileset-png FILE] [--contact-sheet FILE]\n";
+    std::cerr << "usage: quarn-gen-pictures --res DIR [--tileset-png FILE] [--contact-sheet FILE] "
+                 "[--previews FOLDER]\n";
     return false;
   }
   return true;
@@ -65,8 +75,32 @@ int main(int argc, char** argv) {
     out.pngAt(options.tilesetPng, tileset);
   }
 
+  pictures::FrameList decorations;
+  for (int t = 1; t <= 5; ++t) {
+    const std::string folder = "map_decorates/" + std::to_string(t) + "/";
+    const pictures::FrameList far = {{"bg1.png", pictures::farBackground(t)}};
+    const pictures::FrameList near = {{"bg2.png", pictures::nearBackground(t)}};
+    const pictures::FrameList light = {{"light.png", pictures::cornerLight(t)}};
+    out.sheet(folder + "bg1.plist", far, 2048);
+    out.sheet(folder + "bg2.plist", near, 2048);
+    out.sheet(folder + "light.plist", light, 2048);
+    decorations.push_back({folder + "bg1.png", far[0].image});
+    decorations.push_back({folder + "bg2.png", near[0].image});
+    decorations.push_back({folder + "light.png", light[0].image});
+  }
+
   if (!options.contactSheet.empty()) {
     std::vector<pictures::ContactSection> sections;
+    pictures::FrameList previews;
+    for (int t = 1; t <= 5; ++t) {
+      previews.push_back({std::string("theme ") + std::to_string(t) + " " + pictures::theme(t).name,
+                          pictures::themePreview(t, gameplay)});
+      if (!options.previewFolder.empty()) {
+        out.pngAt(options.previewFolder + "/theme_" + std::to_string(t) + ".png", previews.back().image);
+      }
+    }
+    sections.push_back({"themes", previews, pictures::Color(0, 0, 0, 0)});
+    sections.push_back({"decorations", decorations, pictures::Color(0, 0, 0, 0)});
     sections.push_back({"tileset", pictures::tileFrames(), pictures::Color(0, 0, 0, 0)});
     sections.push_back({"tileset on meadow", pictures::tileFrames(), pictures::theme(1).skyBottom});
     sections.push_back({"images.plist", gameplay, pictures::Color(0, 0, 0, 0)});
