@@ -20,3 +20,10 @@ if [ -x "$build/tools/sound/quarn-gen-sound" ]; then
   mkdir -p "$QUARN_ROOT/res/sound"
   "$build/tools/sound/quarn-gen-sound" "$QUARN_ROOT/res/sound"
 fi
+
+# Armatures: every character drawn part by part, rigged and animated by
+# quarn-armatures into res/armatures/<name>.{pvr.ccz,plist,xml}.
+if [ -x "$build/tools/armatures/quarn-armatures" ]; then
+  mkdir -p "$QUARN_ROOT/res/armatures"
+  "$build/tools/armatures/quarn-armatures" "$QUARN_ROOT/res/armatures"
+fi
