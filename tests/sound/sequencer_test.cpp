@@ -102,6 +102,16 @@ TEST(Parts, HarmonySitsAThirdToASixthUnderTheTuneOnChordTones) {
   }
 }
 
+TEST(Parts, HarmonyPrefersASixthToAFourth) {
+  sound::Chords chords;
+  ASSERT_TRUE(sound::parseChords("C", kStepsPerBar, chords).ok());
+  sound::Notes tune;
+  ASSERT_TRUE(sound::parseNotes("A5.16", kStepsPerBar, tune).ok());
+  const sound::Notes harmony = sound::harmonyUnder(tune, chords, 1.0);
+  ASSERT_EQ(harmony.size(), 1u);
+  EXPECT_EQ(harmony[0].pitch, 72) << "C5, a sixth under A5, rather than the fourth E5";
+}
+
 TEST(Parts, ArpeggioClimbsThroughTheVoicing) {
   sound::Chords chords;
   ASSERT_TRUE(sound::parseChords("C.4", kStepsPerBar, chords).ok());

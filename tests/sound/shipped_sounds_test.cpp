@@ -44,6 +44,7 @@ constexpr double kLoudnessToleranceDb = 2.0;
 constexpr long kMaxShortEffectBytes = 16 * 1024;
 constexpr long kMaxLongEffectBytes = 128 * 1024;
 constexpr long kMaxTrackBytes = 1024 * 1024;
+constexpr double kMinEdgeLevel = 0.2;  // of the track's RMS, over the 50 ms each side of the seam
 
 std::string pathOf(const Expected& e) { return std::string(QUARN_RES_DIR) + "/sound/" + e.name + ".ogg"; }
 
@@ -114,6 +115,8 @@ TEST_P(ShippedTrack, LoopsWithoutABumpAtTheSeam) {
   const sound::SeamReport seam = sound::measureSeam(decoded_.samples);
   EXPECT_LE(seam.jump, seam.jumpP999) << "jump rank " << seam.jumpRank;
   EXPECT_LE(seam.curvature, seam.curvatureP999) << "kink rank " << seam.curvatureRank;
+  EXPECT_GE(seam.endLevel, kMinEdgeLevel) << "the loop fades out before the seam";
+  EXPECT_GE(seam.startLevel, kMinEdgeLevel) << "the loop starts with a gap";
 }
 
 std::string nameOf(const testing::TestParamInfo<Expected>& info) {

@@ -3,6 +3,7 @@
 // are judged by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sound/dsp.h"
@@ -165,6 +166,14 @@ TEST(Seam, SineWithWholeCyclesJoinsCleanly) {
   const sound::SeamReport seam = sound::measureSeam(sine(441.0, 1.0));
   EXPECT_LE(seam.jump, seam.jumpP999);
   EXPECT_LE(seam.curvature, seam.curvatureP999);
+}
+
+TEST(Seam, ASilentEndShowsAsAGap) {
+  sound::Samples s = sine(441.0, 1.0);
+  std::fill(s.end() - 4410, s.end(), 0.0f);
+  const sound::SeamReport seam = sound::measureSeam(s);
+  EXPECT_EQ(seam.endLevel, 0.0);
+  EXPECT_NEAR(seam.startLevel, 1.05, 0.01);  // full level against a whole 10% quieter
 }
 
 TEST(Seam, CutMidCycleIsFlaggedAsTheWorstStep) {

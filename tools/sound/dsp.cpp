@@ -62,6 +62,15 @@ double rms(const Samples& s) {
   return std::sqrt(sum / static_cast<double>(s.size()));
 }
 
+double rmsOf(const Samples& s, std::size_t from, std::size_t count) {
+  from = std::min(from, s.size());
+  count = std::min(count, s.size() - from);
+  if (count == 0) return 0.0;
+  double sum = 0.0;
+  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(count));
+}
+
 double loudness(const Samples& s) {
   if (s.empty()) return 0.0;
   std::vector<double> squares(s.size());
@@ -164,6 +173,12 @@ SeamReport measureSeam(const Samples& loop) {
   report.curvatureRank = rankOf(report.curvature, curvatures);
   report.jumpP999 = quantile(jumps, 0.999);
   report.curvatureP999 = quantile(curvatures, 0.999);
+  const double whole = rms(loop);
+  const std::size_t edge = toSamples(kLoudnessWindow);
+  if (whole > 0.0) {
+    report.endLevel = rmsOf(loop, n - std::min(n, edge), edge) / whole;
+    report.startLevel = rmsOf(loop, 0, edge) / whole;
+  }
   return report;
 }
 

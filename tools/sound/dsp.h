@@ -24,6 +24,8 @@ std::size_t toSamples(double seconds);
 
 double peak(const Samples& s);
 double rms(const Samples& s);
+/// RMS of `count` samples from `from` (clipped to the signal).
+double rmsOf(const Samples& s, std::size_t from, std::size_t count);
 
 /// Short-term loudness: the highest RMS over any 50 ms window (hop 10 ms; the
 /// whole sound when it is shorter), taken after a 60 Hz high-pass so rumble
@@ -70,6 +72,10 @@ struct SeamReport {
   double curvature = 0.0;
   double curvatureRank = 0.0;
   double curvatureP999 = 0.0;
+  // RMS of the last and the first 50 ms relative to the whole loop: a gap at
+  // the seam would show as a near-silent edge.
+  double endLevel = 0.0;
+  double startLevel = 0.0;
 };
 SeamReport measureSeam(const Samples& loop);
 

@@ -47,8 +47,9 @@ bool writeSound(const std::string& folder, const std::string& name, const sound:
               bytes.size(), sound::rms(decoded.samples), sound::peak(decoded.samples));
   if (isLoop) {
     const sound::SeamReport seam = sound::measureSeam(decoded.samples);
-    std::printf("  seam jump %.4f (rank %.3f, p99.9 %.4f) kink %.4f (rank %.3f, p99.9 %.4f)", seam.jump,
-                seam.jumpRank, seam.jumpP999, seam.curvature, seam.curvatureRank, seam.curvatureP999);
+    std::printf("  seam jump %.4f (rank %.3f, p99.9 %.4f) kink %.4f (rank %.3f, p99.9 %.4f) edges %.2f/%.2f",
+                seam.jump, seam.jumpRank, seam.jumpP999, seam.curvature, seam.curvatureRank, seam.curvatureP999,
+                seam.endLevel, seam.startLevel);
   } else {
     std::printf("  loudness %.3f", sound::loudness(decoded.samples));
   }

@@ -396,12 +396,18 @@ Notes harmonyUnder(const Notes& melody, const Chords& chords, double velocitySca
   for (const NoteEvent& note : melody) {
     const Chord* chord = chordAt(chords, note.step);
     if (chord == nullptr) continue;
+    // Thirds and sixths sound sweetest, fourths and fifths are plain, and a
+    // tritone (under a passing note of the tune) only when nothing else fits.
+    const auto rank = [](int gap) { return gap == 6 ? 2 : (gap == 5 || gap == 7) ? 1 : 0; };
     int best = -1;
     for (int interval : chord->intervals) {
       const int pitchClass = (chord->root + interval) % 12;
       int candidate = note.pitch - kHarmonyMinGap;
       while (((candidate % 12) + 12) % 12 != pitchClass) --candidate;
-      if (note.pitch - candidate <= kHarmonyMaxGap) best = std::max(best, candidate);
+      if (note.pitch - candidate > kHarmonyMaxGap) continue;
+      const bool better = best < 0 || rank(note.pitch - candidate) < rank(note.pitch - best) ||
+                          (rank(note.pitch - candidate) == rank(note.pitch - best) && candidate > best);
+      if (better) best = candidate;
     }
     if (best < 0) continue;
     NoteEvent harmony = note;

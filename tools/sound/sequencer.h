@@ -69,8 +69,8 @@ ParseResult arpeggioFromChords(const Chords& chords, std::string_view pattern, i
 /// steps (0: once per chord), held for `holdFraction` of each strike.
 Notes padFromChords(const Chords& chords, int centre, double every, double holdFraction, double velocity);
 
-/// Second voice under a melody: each note gets the highest chord tone lying
-/// 3 to 9 semitones below it, giving thirds and sixths on the harmony.
+/// Second voice under a melody: each note gets a chord tone 3 to 9 semitones
+/// below it, a third or sixth where the chord has one, else the highest.
 Notes harmonyUnder(const Notes& melody, const Chords& chords, double velocityScale);
 
 /// Shifts every note by `semitones` (drum parts are never transposed).
