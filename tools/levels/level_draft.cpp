@@ -25,13 +25,8 @@ bool fail(std::string& error, std::string message) {
 }
 
 void appendSegment(std::vector<std::string>& segment, Draft& draft) {
-  std::size_t width = 0;
-  for (const std::string& row : segment) width = std::max(width, row.size());
   if (draft.rows.empty()) draft.rows.resize(segment.size());
-  for (std::size_t r = 0; r < segment.size(); ++r) {
-    segment[r].resize(width, '.');
-    draft.rows[r] += segment[r];
-  }
+  for (std::size_t r = 0; r < segment.size(); ++r) draft.rows[r] += segment[r];
   segment.clear();
 }
 
@@ -43,6 +38,11 @@ bool parseDraft(std::string_view text, Draft& draft, std::string& error) {
   int number = 0;
   auto closeSegment = [&]() {
     if (!inSegment) return true;
+    for (const std::string& row : segment) {
+      if (row.size() != segment.front().size()) {
+        return fail(error, "line " + str(number) + ": the rows of the segment before it differ in length");
+      }
+    }
     if (!draft.rows.empty() && segment.size() != draft.rows.size()) {
       return fail(error, "line " + str(number) + ": segment has " + str(int(segment.size())) + " rows, not " +
                              str(int(draft.rows.size())));

@@ -8,7 +8,7 @@
 //   ......@.....
 //   ############
 //
-// Every segment has the same number of rows; short rows are padded with '.'.
+// Every segment has the same number of rows, all of one length.
 // The characters are those of glyphs.h. The three cells to the right of a lift
 // marker (V, Z, D) must be '.', and get the lift's track.
 
