@@ -17,7 +17,7 @@ constexpr int kLiftWidth = 4 * kTile;
 constexpr int kLiftHeight = kTile / 2;
 
 std::string numbered(const std::string& prefix, int n) {
-  char digits[8];
+  char digits[16];
   std::snprintf(digits, sizeof digits, "%04d", n);
   return prefix + digits + ".png";
 }
