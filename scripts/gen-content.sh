@@ -27,3 +27,14 @@ if [ -x "$build/tools/armatures/quarn-armatures" ]; then
   mkdir -p "$QUARN_ROOT/res/armatures"
   "$build/tools/armatures/quarn-armatures" "$QUARN_ROOT/res/armatures"
 fi
+
+# Pictures: the sprite sheets "images.plist" and "res/pics.plist", the tileset
+# (archive for the game, PNG for level authors in Tiled), the decoration sheets
+# of the five themes, the interface pictures under css_pics/ and the
+# application icons, all drawn by quarn-gen-pictures. The contact sheet (every
+# frame, tile and picture with its name) stays in the build folder.
+if [ -x "$build/tools/content/pictures/quarn-gen-pictures" ]; then
+  "$build/tools/content/pictures/quarn-gen-pictures" --res "$QUARN_ROOT/res" \
+    --tileset-png "$QUARN_ROOT/content/tileset/map_1.png" \
+    --contact-sheet "$build/contact_sheet.png"
+fi

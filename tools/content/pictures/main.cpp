@@ -18,6 +18,7 @@
 #include "pickups.h"
 #include "preview.h"
 #include "tileset.h"
+#include "ui_kit.h"
 
 namespace {
 
@@ -89,6 +90,19 @@ int main(int argc, char** argv) {
     decorations.push_back({folder + "light.png", light[0].image});
   }
 
+  pictures::FrameList kitFrames;
+  for (const pictures::NamedPicture& p : pictures::interfaceKit()) {
+    out.png(p.file, p.image);
+    kitFrames.push_back({p.file, p.image});
+  }
+  pictures::FrameList icons;
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    const std::string file = "icons/quarn_" + std::to_string(size) + ".png";
+    const pictures::Image icon = pictures::applicationIcon(size);
+    out.png(file, icon);
+    icons.push_back({file, icon});
+  }
+
   if (!options.contactSheet.empty()) {
     std::vector<pictures::ContactSection> sections;
     pictures::FrameList previews;
@@ -101,6 +115,8 @@ int main(int argc, char** argv) {
     }
     sections.push_back({"themes", previews, pictures::Color(0, 0, 0, 0)});
     sections.push_back({"decorations", decorations, pictures::Color(0, 0, 0, 0)});
+    sections.push_back({"css_pics", kitFrames, pictures::Color(0, 0, 0, 0)});
+    sections.push_back({"icons", icons, pictures::Color(0, 0, 0, 0)});
     sections.push_back({"tileset", pictures::tileFrames(), pictures::Color(0, 0, 0, 0)});
     sections.push_back({"tileset on meadow", pictures::tileFrames(), pictures::theme(1).skyBottom});
     sections.push_back({"images.plist", gameplay, pictures::Color(0, 0, 0, 0)});
@@ -111,6 +127,12 @@ int main(int argc, char** argv) {
     sections.push_back({"res/pics.plist", interface, pictures::Color(0, 0, 0, 0)});
     sections.push_back({"res/pics.plist on meadow", interface, pictures::theme(1).skyTop});
     out.pngAt(options.contactSheet, pictures::contactSheet(sections, 1600, 700));
+    if (!options.previewFolder.empty()) {
+      for (std::size_t i = 0; i < sections.size(); ++i) {
+        out.pngAt(options.previewFolder + "/section_" + std::to_string(i) + ".png",
+                  pictures::contactSheet({sections[i]}, 1200, 600));
+      }
+    }
   }
   return out.failed() ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #include "tileset.h"
 
-#include <cstdio>
+#include <string>
 
 #include "tiles_internal.h"
 
@@ -199,9 +199,7 @@ Image tilesetPicture() {
 FrameList tileFrames() {
   FrameList frames;
   for (int gid = 1; gid <= kTileCount; ++gid) {
-    char name[16];
-    std::snprintf(name, sizeof name, "GID %d", gid);
-    frames.push_back({name, tilePicture(gid)});
+    frames.push_back({"GID " + std::to_string(gid), tilePicture(gid)});
   }
   return frames;
 }
