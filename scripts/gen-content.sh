@@ -38,3 +38,18 @@ if [ -x "$build/tools/content/pictures/quarn-gen-pictures" ]; then
     --tileset-png "$QUARN_ROOT/content/tileset/map_1.png" \
     --contact-sheet "$build/contact_sheet.png"
 fi
+
+# Layouts: the UI layouts res/node/*.csb and the few pictures they need beyond
+# the css_pics kit (res/css_pics/lay_*.png), written by quarn-layouts.
+if [ -x "$build/tools/layouts/quarn-layouts" ]; then
+  mkdir -p "$QUARN_ROOT/res/node" "$QUARN_ROOT/res/css_pics"
+  "$build/tools/layouts/quarn-layouts" "$QUARN_ROOT/res"
+fi
+
+# Font: the game asks for res/fonts/Walibi0615.ttf (under the resource root
+# res/); it is Comfortaa Bold from Debian's fonts-comfortaa (SIL OFL 1.1),
+# copied unmodified under that name with its licence beside it.
+quarn_install_packages fonts-comfortaa
+font_dir="$QUARN_ROOT/res/res/fonts"
+mkdir -p "$font_dir"
+cp /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf "$font_dir/Walibi0615.ttf"
