@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,14 +183,19 @@ private:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatchTouch(TouchPhase phase, const Touch& touch);
     void add(InputListener* listener, Node* node, int priority);
-    std::vector<InputListener*>& snapshot(InputListener::Kind kind, const std::string* customName);
-    void releaseSnapshot(std::vector<InputListener*>& s);
-    void sortByPriority(std::vector<InputListener*>& s);
+    // Fills a snapshot (retained) of the live listeners of that kind, in
+    // dispatch order; releaseSnapshot drops it.
+    std::vector<InputListener*>& takeSnapshot(InputListener::Kind kind, const std::string* customName);
+    void releaseSnapshot();
+    static bool isLive(const InputListener* listener);
 
     std::vector<InputListener*> listeners_;  // retained, in the order added
     uint64_t nextOrder_ = 1;
     bool inputEnabled_ = true;
-    std::vector<std::vector<InputListener*>> snapshots_;  // one per nesting depth, reused
+    // One snapshot per nesting depth, reused (no allocation once warm).
+    std::vector<std::unique_ptr<std::vector<InputListener*>>> snapshots_;
+    // Draw-order index of nodes with listeners, rebuilt per touch/key dispatch.
+    std::vector<std::pair<const Node*, long>> drawOrder_;
     std::size_t depth_ = 0;
 };
 

@@ -131,8 +131,12 @@ public:
 
     // ---- Services ----
     InputDispatcher& inputDispatcher() { return *input_; }
+    /// Engine internal (nodes schedule and run actions through these).
     Scheduler& scheduler() { return *scheduler_; }
     ActionRunner& actionRunner() { return *actions_; }
+    /// Actions running / callbacks scheduled now, all nodes (leak checks).
+    std::size_t actionCount() const;
+    std::size_t scheduleCount() const;
 
     // ---- Input queue (consumed by step 2 of the next frame) ----
     void queueTouchBegan(int id, const Vec2& design);
