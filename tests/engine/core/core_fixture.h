@@ -10,6 +10,15 @@
 
 namespace engine_test {
 
+// Records the hooks it receives, with the frame number they came in.
+class HookLog {
+public:
+    void add(const std::string& who, const std::string& what) {
+        entries.push_back(who + "." + what + "@" + std::to_string(engine::SceneDirector::instance()->frameNumber() + 1));
+    }
+    std::vector<std::string> entries;
+};
+
 // A clean engine per test, and a leak check when the test is over: every
 // object the test made must be gone once the director is reset.
 class CoreTest : public ::testing::Test {
@@ -35,19 +44,12 @@ protected:
     }
 
     engine::RecordingRenderer renderer_;
+    // Outlives the scenes, which log until the director is reset.
+    HookLog hooks;
 
 private:
     long baseline_ = 0;
     std::unique_ptr<engine::HeadlessDriver> driver_;
-};
-
-// Records the hooks it receives, with the frame number they came in.
-class HookLog {
-public:
-    void add(const std::string& who, const std::string& what) {
-        entries.push_back(who + "." + what + "@" + std::to_string(engine::SceneDirector::instance()->frameNumber() + 1));
-    }
-    std::vector<std::string> entries;
 };
 
 class LoggingScene : public engine::Scene {
