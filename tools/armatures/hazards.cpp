@@ -70,7 +70,7 @@ void drawBarrel(Canvas& c) {
 
 void drawFlash(Canvas& c) {
   Path star;
-  star.addStar(Point{0, 0}, 8, 12, 5, 0.2f);
+  star.addStar(Point{0, 0}, 8, 9, 4, 0.2f);
   art::flat(c, star, Color::hex(0xffd23a), Color::hex(0xd8581e), 1.5f);
   c.fillCircle(Point{0, 0}, 4, Color::hex(0xfff8d0));
 }
@@ -143,7 +143,7 @@ Built makeCannon() {
   fire.key("barrel", 2).at(13, kBarrelY + 1).rot(8).scale(1.08f, 0.92f).eased(Ease::InOut);
   fire.key("barrel", 14).at(6, kBarrelY).rot(0).scale(1, 1);
   fire.key("flash", 0).scale(0.6f, 0.6f).hidden(false).eased(Ease::Out);
-  fire.key("flash", 2).scale(1.4f, 1.4f);
+  fire.key("flash", 2).scale(1.15f, 1.15f);
   fire.key("flash", 5).scale(0.5f, 0.5f).hidden();
   fire.key("carriage", 0).scale(1, 1).eased(Ease::Out);
   fire.key("carriage", 2).at(4, 0).scale(1.04f, 0.9f).eased(Ease::InOut);

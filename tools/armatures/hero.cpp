@@ -229,6 +229,11 @@ void addJumps(Armature& a) {
   up.key("hips", 0).at(0, kHipHeight);
   up.key("body", 0).rot(4);
   up.key("head", 0).rot(-8).show("hero/head.png");
+  // The knees come up in the jump; the leg boxes follow them.
+  for (const char* box : {"c1", "c3"}) {
+    up.key(box, 0).at(0, 0).eased(Ease::Out);
+    up.key(box, 10).at(0, 6);
+  }
   up.key("scarf", 0).rot(20).eased(Ease::Out);
   up.key("scarf", 10).rot(10);
 
@@ -287,8 +292,10 @@ Built makeHero() {
   addPartBone(a, p, "shin_f", "thigh_f", 0, -kThigh, 4, "shin").rotation = 4;
   addPartBone(a, p, "arm_f", "body", 1, kShoulder, 7, "arm").rotation = -6;
   addPartBone(a, p, "hand_f", "arm_f", 0, -kUpperArm, 8, "hand").rotation = -15;
-  addBox(a, "c1", -11, 0, 22, 56);
-  addBox(a, "c2", -14, 56, 32, 34);
+  addBox(a, "c1", -12, 0, 24, 56);
+  addBox(a, "c2", -14, 56, 32, 32);
+  // The legs spread wide in the run and the jumps.
+  addBox(a, "c3", -19, 0, 38, 24);
   addStand(a);
   addRun(a);
   addJumps(a);

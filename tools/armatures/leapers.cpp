@@ -108,6 +108,7 @@ Built makeJumpFire() {
   addPartBone(a, b.parts, "core", "", 0, kCoreY, 2, "core");
   addBox(a, "c1", -22, 4, 44, 44);
   addBox(a, "c2", -12, 48, 26, 10);
+  addBox(a, "c3", -32, 24, 64, 16);
 
   // Flicker: 10 frames take 25 game frames at speed 0.4.
   Animation& run = a.addAnimation("run", 10, true, 2);
