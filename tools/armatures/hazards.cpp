@@ -19,7 +19,7 @@ const Color kBarrel = Color::hex(0x3c4250);
 
 // Blade trap.
 constexpr float kBaseHeight = 12.0f;
-constexpr float kBladeRest = 2.0f;  // blade root height at rest
+constexpr float kBladeRest = 2.0f;  // blade root height at rest; sunk 2 lower it stays behind the base
 constexpr float kBladeXs[3] = {-17, 0, 17};
 
 void drawBase(Canvas& c) {
@@ -98,7 +98,7 @@ Built makeSword() {
     const int start = i * 12;
     auto at = [&](int offset) { return (start + offset) % kCycle; };
     std::vector<std::pair<int, float>> keys = {{at(0), kBladeRest}, {at(3), kBladeRest + 6}, {at(18), kBladeRest + 6},
-                                               {at(26), kBladeRest - 6}, {at(34), kBladeRest - 6}};
+                                               {at(26), kBladeRest - 2}, {at(34), kBladeRest - 2}};
     for (const auto& k : keys) run.key(blades[i], k.first).at(kBladeXs[i], k.second).eased(Ease::InOut);
     // Close the loop with the value the cycle starts from.
     const Track& t = run.track(blades[i]);
