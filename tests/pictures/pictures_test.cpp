@@ -7,26 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/ref.h"
 #include "engine/resources/file_access.h"
-#include "engine/resources/picture_cache.h"
 #include "engine/resources/resource_log.h"
-#include "engine/resources/sprite_sheet_cache.h"
+#include "engine/resources/rgba_image.h"
+#include "engine/resources/sprite_sheet_data.h"
 #include "engine/resources/texture_archive.h"
 
 namespace {
 
-using engine::PictureCache;
-using engine::SpriteFrame;
-using engine::SpriteSheetCache;
-using engine::Texture;
+using engine::RgbaImage;
+using engine::SheetFrameData;
 
 std::string numbered(const std::string& prefix, int n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%04d", n);
   return prefix + digits + ".png";
 }
-
 // Frame names of "images.plist", as the game creates sprites and animations from them.
 std::vector<std::string> gameplayFrameNames() {
   std::vector<std::string> names = {"empty_tile.png", "mark/right.png", "mark/right_up.png", "mark/right_down.png",
@@ -61,13 +57,13 @@ struct Pixel {
   std::uint8_t r, g, b, a;
 };
 
-Pixel pixelAt(const Texture& t, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width()) + static_cast<std::size_t>(x)) * 4;
-  return Pixel{t.pixels()[i], t.pixels()[i + 1], t.pixels()[i + 2], t.pixels()[i + 3]};
+Pixel pixelAt(const RgbaImage& t, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
+  return Pixel{t.pixels[i], t.pixels[i + 1], t.pixels[i + 2], t.pixels[i + 3]};
 }
 
-// Opaque pixels inside a rectangle of a texture.
-int opaquePixels(const Texture& t, int x0, int y0, int w, int h) {
+// Opaque pixels inside a rectangle of a picture.
+int opaquePixels(const RgbaImage& t, int x0, int y0, int w, int h) {
   int count = 0;
   for (int y = y0; y < y0 + h; ++y) {
     for (int x = x0; x < x0 + w; ++x) {
@@ -76,6 +72,22 @@ int opaquePixels(const Texture& t, int x0, int y0, int w, int h) {
   }
   return count;
 }
+
+// A sheet read the way the engine's sprite-frame cache reads it: the property
+// list parsed, then the picture its metadata names, relative to the sheet's folder.
+struct Sheet {
+  engine::SpriteSheetData data;
+  RgbaImage picture;
+
+  const SheetFrameData* frame(const std::string& name) const {
+    for (const SheetFrameData& f : data.frames) {
+      if (f.name == name) {
+        return &f;
+      }
+    }
+    return nullptr;
+  }
+};
 
 class PicturesTest : public ::testing::Test {
  protected:
@@ -86,28 +98,30 @@ class PicturesTest : public ::testing::Test {
     for (int i = 0; i < 4; ++i) {
       engine::TextureArchiveReader::instance().setKeyPart(i, engine::buildTextureKeyPart(i));
     }
-    PictureCache::install();
-    SpriteSheetCache::install();
-    PictureCache::instance().clear();
-    SpriteSheetCache::instance().clear();
   }
-  void TearDown() override {
-    PictureCache::instance().clear();
-    SpriteSheetCache::instance().clear();
-    engine::ReleasePool::drain();
-    engine::installPictureLoader(nullptr);
-    engine::installSpriteFrameLookup(nullptr);
-    engine::setResourceLogSink(previousSink_);
-  }
+  void TearDown() override { engine::setResourceLogSink(previousSink_); }
 
-  // Loads a sheet and checks that each named frame is in it; returns false when the sheet is unusable.
-  bool expectSheetWithFrames(const std::string& sheet, const std::vector<std::string>& names) {
-    if (!SpriteSheetCache::instance().loadSheet(sheet)) {
-      ADD_FAILURE() << sheet << " does not load: " << (warnings.empty() ? "" : warnings.back());
+  // Loads a sheet and checks that each named frame is in it and inside its picture.
+  bool loadSheet(const std::string& plist, const std::vector<std::string>& names, Sheet& sheet) {
+    std::string text, error;
+    if (!engine::FileAccess::instance().readText(plist, text, error) ||
+        !engine::parseSpriteSheet(text, plist, sheet.data, error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    const std::size_t slash = plist.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : plist.substr(0, slash + 1);
+    if (sheet.data.textureFile.empty() || !engine::loadPictureFile(folder + sheet.data.textureFile, sheet.picture, error)) {
+      ADD_FAILURE() << plist << ": its picture does not load: " << error;
       return false;
     }
     for (const std::string& name : names) {
-      EXPECT_NE(SpriteSheetCache::instance().frame(name), nullptr) << "frame " << name << " is missing from " << sheet;
+      EXPECT_NE(sheet.frame(name), nullptr) << "frame " << name << " is missing from " << plist;
+    }
+    for (const SheetFrameData& f : sheet.data.frames) {
+      EXPECT_FALSE(f.rotated) << plist << ": " << f.name;
+      EXPECT_LE(f.x + f.width, static_cast<float>(sheet.picture.width)) << plist << ": " << f.name;
+      EXPECT_LE(f.y + f.height, static_cast<float>(sheet.picture.height)) << plist << ": " << f.name;
     }
     return true;
   }
@@ -119,74 +133,72 @@ class PicturesTest : public ::testing::Test {
 };
 
 TEST_F(PicturesTest, EveryGameplayAndInterfaceFrameLoads) {
-  ASSERT_TRUE(expectSheetWithFrames("images.plist", gameplayFrameNames()));
-  ASSERT_TRUE(expectSheetWithFrames("res/pics.plist", interfaceFrameNames()));
-  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  Sheet gameplay, interface;
+  ASSERT_TRUE(loadSheet("images.plist", gameplayFrameNames(), gameplay));
+  ASSERT_TRUE(loadSheet("res/pics.plist", interfaceFrameNames(), interface));
 }
 
 TEST_F(PicturesTest, FramesHaveTheSizesThePlayfieldNeeds) {
-  ASSERT_TRUE(SpriteSheetCache::instance().loadSheet("images.plist"));
+  Sheet sheet;
+  ASSERT_TRUE(loadSheet("images.plist", {}, sheet));
   const struct {
     const char* name;
     float width, height;
   } sizes[] = {{"empty_tile.png", 52, 52}, {"tile_light/tile_light0001.png", 52, 52}, {"lift.png", 208, 26},
                {"lift2.png", 208, 26}};
   for (const auto& s : sizes) {
-    const SpriteFrame* f = SpriteSheetCache::instance().frame(s.name);
+    const SheetFrameData* f = sheet.frame(s.name);
     ASSERT_NE(f, nullptr) << s.name;
-    EXPECT_EQ(f->originalSize().width, s.width) << s.name;
-    EXPECT_EQ(f->originalSize().height, s.height) << s.name;
+    EXPECT_EQ(f->sourceWidth, s.width) << s.name;
+    EXPECT_EQ(f->sourceHeight, s.height) << s.name;
   }
   // Blocks and bridges are drawn by the tile map: their stand-in picture must show nothing.
-  const SpriteFrame* empty = SpriteSheetCache::instance().frame("empty_tile.png");
-  const engine::Rect& r = empty->rect();
-  EXPECT_EQ(opaquePixels(*empty->texture(), static_cast<int>(r.origin.x), static_cast<int>(r.origin.y), 52, 52), 0);
+  const SheetFrameData* empty = sheet.frame("empty_tile.png");
+  EXPECT_EQ(opaquePixels(sheet.picture, static_cast<int>(empty->x), static_cast<int>(empty->y), 52, 52), 0);
   // The platforms are solid bars across their whole width.
   for (const char* name : {"lift.png", "lift2.png"}) {
-    const SpriteFrame* lift = SpriteSheetCache::instance().frame(name);
-    const int x = static_cast<int>(lift->rect().origin.x), y = static_cast<int>(lift->rect().origin.y);
-    EXPECT_GT(pixelAt(*lift->texture(), x + 1, y + 6).a, 0) << name << " left end";
-    EXPECT_GT(pixelAt(*lift->texture(), x + 206, y + 6).a, 0) << name << " right end";
-    EXPECT_GT(pixelAt(*lift->texture(), x + 26, y + 2).a, 0) << name << " top edge";
+    const SheetFrameData* lift = sheet.frame(name);
+    const int x = static_cast<int>(lift->x), y = static_cast<int>(lift->y);
+    EXPECT_GT(pixelAt(sheet.picture, x + 1, y + 6).a, 0) << name << " left end";
+    EXPECT_GT(pixelAt(sheet.picture, x + 206, y + 6).a, 0) << name << " right end";
+    EXPECT_GT(pixelAt(sheet.picture, x + 26, y + 2).a, 0) << name << " top edge";
   }
 }
 
 TEST_F(PicturesTest, DecorationSheetsOfEveryThemeLoadAndRepeatSeamlessly) {
   for (int theme = 1; theme <= 5; ++theme) {
     const std::string folder = "map_decorates/" + std::to_string(theme) + "/";
-    for (const char* name : {"bg1", "bg2", "light"}) {
-      const std::string sheet = folder + name + ".plist";
-      const std::string frame = std::string(name) + ".png";
-      ASSERT_TRUE(expectSheetWithFrames(sheet, {frame}));
-      if (std::string(name) == "light") {
+    for (const std::string name : {"bg1", "bg2", "light"}) {
+      const std::string plist = folder + name + ".plist";
+      Sheet sheet;
+      ASSERT_TRUE(loadSheet(plist, {name + ".png"}, sheet));
+      if (name == "light") {
         continue;
       }
-      const SpriteFrame* f = SpriteSheetCache::instance().frame(frame);
-      EXPECT_GE(f->originalSize().width, 1136.0f) << sheet << ": narrower than the view";
+      const SheetFrameData& f = *sheet.frame(name + ".png");
+      EXPECT_GE(f.sourceWidth, 1136.0f) << plist << ": narrower than the view";
       // Two copies stand side by side: the last column must continue into the first.
-      const Texture& t = *f->texture();
-      const int x0 = static_cast<int>(f->rect().origin.x), y0 = static_cast<int>(f->rect().origin.y);
-      const int w = static_cast<int>(f->rect().size.width), h = static_cast<int>(f->rect().size.height);
+      const int x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
+      const int w = static_cast<int>(f.width), h = static_cast<int>(f.height);
       long difference = 0;
       for (int y = 0; y < h; ++y) {
-        const Pixel a = pixelAt(t, x0, y0 + y), b = pixelAt(t, x0 + w - 1, y0 + y);
+        const Pixel a = pixelAt(sheet.picture, x0, y0 + y), b = pixelAt(sheet.picture, x0 + w - 1, y0 + y);
         difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
       }
-      EXPECT_LT(difference / h, 24) << sheet << ": its left and right edges do not meet";
-      SpriteSheetCache::instance().removeSheet(sheet);
+      EXPECT_LT(difference / h, 24) << plist << ": its left and right edges do not meet";
     }
   }
-  EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST_F(PicturesTest, TilesetHasAPictureForEveryCatalogueTile) {
-  Texture* tileset = PictureCache::instance().texture("tileset/map_1_changed.pvr.ccz");
-  ASSERT_NE(tileset, nullptr) << (warnings.empty() ? "" : warnings.back());
-  ASSERT_EQ(tileset->width(), 960);
-  ASSERT_EQ(tileset->height(), 540);
+  RgbaImage tileset;
+  std::string error;
+  ASSERT_TRUE(engine::loadPictureFile("tileset/map_1_changed.pvr.ccz", tileset, error)) << error;
+  ASSERT_EQ(tileset.width, 960);
+  ASSERT_EQ(tileset.height, 540);
   for (int gid = 1; gid <= 144; ++gid) {
     const int x = 4 + 60 * ((gid - 1) % 16), y = 4 + 60 * ((gid - 1) / 16);
-    const int shown = opaquePixels(*tileset, x, y, 52, 52);
+    const int shown = opaquePixels(tileset, x, y, 52, 52);
     const bool unused = gid == 132 || gid > 133;
     if (unused) {
       EXPECT_EQ(shown, 0) << "GID " << gid << " is unused and should be clear";
@@ -197,19 +209,19 @@ TEST_F(PicturesTest, TilesetHasAPictureForEveryCatalogueTile) {
   // Solid ground tiles fill their cell so that rows of them join without gaps.
   for (int gid : {2, 13, 15, 17, 38, 40, 52, 54, 74, 76}) {
     const int x = 4 + 60 * ((gid - 1) % 16), y = 4 + 60 * ((gid - 1) / 16);
-    EXPECT_EQ(opaquePixels(*tileset, x, y, 52, 52), 52 * 52) << "GID " << gid;
+    EXPECT_EQ(opaquePixels(tileset, x, y, 52, 52), 52 * 52) << "GID " << gid;
   }
 }
 
 TEST_F(PicturesTest, InterfacePicturesTheGameNamesLoad) {
-  Texture* clock = PictureCache::instance().texture("css_pics/clock_bg.png");
-  ASSERT_NE(clock, nullptr) << (warnings.empty() ? "" : warnings.back());
-  EXPECT_EQ(clock->width(), 120);
+  RgbaImage picture;
+  std::string error;
+  ASSERT_TRUE(engine::loadPictureFile("css_pics/clock_bg.png", picture, error)) << error;
+  EXPECT_EQ(picture.width, 120);
   for (int size : {16, 32, 48, 64, 128, 256}) {
-    Texture* icon = PictureCache::instance().texture("icons/quarn_" + std::to_string(size) + ".png");
-    ASSERT_NE(icon, nullptr) << size;
-    EXPECT_EQ(icon->width(), size);
-    EXPECT_EQ(icon->height(), size);
+    ASSERT_TRUE(engine::loadPictureFile("icons/quarn_" + std::to_string(size) + ".png", picture, error)) << error;
+    EXPECT_EQ(picture.width, size);
+    EXPECT_EQ(picture.height, size);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "pickups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -39,11 +40,13 @@ Image coinFrame(const CoinColors& colors, float phase) {
     const float rx = std::max(std::fabs(turn) * ry, 2.2f);
     const float thickness = 3.6f * std::sin(phase * kPi);
     const Point centre{18.0f, 18.0f};
-    const Point face{centre.x - thickness * 0.5f, centre.y};
-    const Point back{centre.x + thickness * 0.5f, centre.y};
+    // Past edge-on the coin shows its back, and its rim swaps to the other side.
+    const float side = turn >= 0.0f ? 1.0f : -1.0f;
+    const Point face{centre.x - side * thickness * 0.5f, centre.y};
+    const Point back{centre.x + side * thickness * 0.5f, centre.y};
     // The edge: the back rim and the band joining it to the face.
     Path edge;
-    edge.addEllipse(back, rx, ry).addRect(face.x, face.y - ry, back.x - face.x, 2 * ry);
+    edge.addEllipse(back, rx, ry).addRect(std::min(face.x, back.x), face.y - ry, std::fabs(back.x - face.x), 2 * ry);
     c.fill(edge, colors.edge);
     const Path facePath = Path().addEllipse(face, rx, ry);
     c.shadedShape(facePath, canvas::tonesOf(colors.face, 0.4f, 0.25f), kInk, 0.0f, 2.2f);
@@ -176,10 +179,10 @@ Image clockFrame(int frame) {
 Image bulletFrame() {
   return sprite(20, 20, [](Canvas& c) {
     // A short trail behind the ball: the picture faces right and is mirrored for left shots.
-    c.fill(Path().moveTo(1.5f, 10.0f).lineTo(9.0f, 5.5f).lineTo(9.0f, 14.5f).close(),
-           Paint::linear(Point{1.5f, 10}, Point{9, 10}, Color(150, 255, 250, 0), Color(150, 255, 250, 230)));
-    c.fill(Path().addCircle(Point{11.5f, 10.0f}, 6.5f),
-           Paint::radial(Point{10.5f, 8.5f}, 7.0f,
+    c.fill(Path().moveTo(1.0f, 10.0f).lineTo(8.0f, 5.0f).lineTo(8.0f, 15.0f).close(),
+           Paint::linear(Point{1.0f, 10}, Point{8, 10}, Color(150, 255, 250, 0), Color(150, 255, 250, 230)));
+    c.fill(Path().addCircle(Point{11.0f, 10.0f}, 7.2f),
+           Paint::radial(Point{10.0f, 8.5f}, 7.6f,
                          {{0.0f, Color(255, 255, 255)}, {0.4f, Color::hex(0x9ffcff)}, {1.0f, Color::hex(0x14b5d6)}}));
   }, 1.8f);
 }
