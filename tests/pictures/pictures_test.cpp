@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/ref.h"
 #include "engine/resources/file_access.h"
+#include "engine/resources/picture_cache.h"
 #include "engine/resources/resource_log.h"
 #include "engine/resources/rgba_image.h"
+#include "engine/resources/sprite_sheet_cache.h"
 #include "engine/resources/sprite_sheet_data.h"
 #include "engine/resources/texture_archive.h"
 
@@ -136,6 +139,37 @@ TEST_F(PicturesTest, EveryGameplayAndInterfaceFrameLoads) {
   Sheet gameplay, interface;
   ASSERT_TRUE(loadSheet("images.plist", gameplayFrameNames(), gameplay));
   ASSERT_TRUE(loadSheet("res/pics.plist", interfaceFrameNames(), interface));
+}
+
+// The same sheets through the sprite-frame cache the game itself loads them with.
+TEST_F(PicturesTest, TheSpriteFrameCacheServesEveryNamedFrame) {
+  engine::PictureCache::install();
+  engine::SpriteSheetCache::install();
+  engine::SpriteSheetCache& cache = engine::SpriteSheetCache::instance();
+  cache.clear();
+  std::vector<std::pair<std::string, std::vector<std::string>>> sheets = {{"images.plist", gameplayFrameNames()},
+                                                                          {"res/pics.plist", interfaceFrameNames()}};
+  for (int theme = 1; theme <= 5; ++theme) {
+    for (const std::string name : {"bg1", "bg2", "light"}) {
+      sheets.push_back({"map_decorates/" + std::to_string(theme) + "/" + name + ".plist", {name + ".png"}});
+    }
+  }
+  for (const auto& sheet : sheets) {
+    ASSERT_TRUE(cache.loadSheet(sheet.first)) << sheet.first << ": " << (warnings.empty() ? "" : warnings.back());
+    for (const std::string& name : sheet.second) {
+      EXPECT_NE(cache.frame(name), nullptr) << "frame " << name << " is missing from " << sheet.first;
+    }
+    // Decoration sheets share frame names; the game swaps them per theme.
+    if (sheet.first.rfind("map_decorates/", 0) == 0) {
+      cache.removeSheet(sheet.first);
+    }
+  }
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  cache.clear();
+  engine::PictureCache::instance().clear();
+  engine::ReleasePool::drain();
+  engine::installPictureLoader(nullptr);
+  engine::installSpriteFrameLookup(nullptr);
 }
 
 TEST_F(PicturesTest, FramesHaveTheSizesThePlayfieldNeeds) {
