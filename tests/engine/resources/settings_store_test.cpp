@@ -192,19 +192,22 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoReturnedSet) {
       }
     }
     close(pipeFds[1]);
-    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(2000, 40000)(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
     std::map<int, int> lastReported;
     int value = 0;
     int newest = total;
+    // Kill at a random moment once the child is writing.
+    ASSERT_EQ(::read(pipeFds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+    lastReported[value % kKeys] = value;
+    newest = value;
+    usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 30000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
     while (::read(pipeFds[0], &value, sizeof value) == sizeof value) {
       lastReported[value % kKeys] = value;
       newest = value;
     }
     close(pipeFds[0]);
-    ASSERT_GT(newest, total) << "the child made no progress in round " << round;
 
     SettingsStore store(folder_, SettingsStore::Options{std::chrono::hours(1)});
     for (const auto& [key, reported] : lastReported) {
