@@ -158,7 +158,17 @@ public:
     virtual void cleanup();
     bool isRunning() const { return running_; }
 
-    // ---- Schedules (timing and order: scheduler.h) ----
+    // ---- Schedules ----
+    // Order: in a frame's update step, callbacks of all nodes run in the order
+    // they were first scheduled (scheduling a key of the same node again keeps
+    // its place and restarts its count). One scheduled during the update step
+    // first runs in the next frame; one unscheduled before its turn does not
+    // run. Timing in frames (seconds rounded once to whole 1/60 s steps): an
+    // interval of I steps calls on the I-th, 2I-th, ... update step in which
+    // the node is running, counted from scheduling, with dt = I / 60 s; so
+    // schedule(cb, 1.0f, k) calls on the 60th, 120th, ... frame, and
+    // scheduleOnce(cb, 2.0f, k) once on the 120th. Time stands still while the
+    // node is not running.
     /// Calls update(dt) every frame, dt = 1/60 s.
     void scheduleUpdate();
     void unscheduleUpdate();

@@ -6,8 +6,7 @@
 //   1. scene changes: a pending runScene/replaceScene takes effect, or the
 //      running fade advances one step (below);
 //   2. input: queued touches and keys are dispatched in queue order;
-//   3. scheduled updates, in the order they were scheduled (scheduler timing:
-//      node.h / the Scheduler notes in the source);
+//   3. scheduled updates, in the order they were scheduled (timing: node.h);
 //   4. actions, in the order they were started (actions.h);
 //   5. the frame number goes up; with a renderer, the running scene and then
 //      the notification node are drawn (the fade colour over the scene);

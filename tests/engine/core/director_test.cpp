@@ -9,7 +9,7 @@ namespace {
 
 using namespace engine;
 
-using Director = CoreTest;
+using SceneFlow = CoreTest;
 
 // The game's rule: narrow screens get extra design height, the middle 960
 // design units of width always show.
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{1920, 1080, Size(1136, 640), Size(1136, 639)},      // 16:9
                       ScreenCase{2000, 1000, Size(1136, 640), Size(1136, 568)}));    // 2:1
 
-TEST_F(Director, RunSceneEntersAndFinishesAtOnceOnTheNextFrame) {
+TEST_F(SceneFlow, RunSceneEntersAndFinishesAtOnceOnTheNextFrame) {
     HookLog& log = hooks;
     director().runScene(LoggingScene::create(&log, "a"));
     EXPECT_EQ(director().runningScene(), nullptr);
@@ -68,7 +68,7 @@ TEST_F(Director, RunSceneEntersAndFinishesAtOnceOnTheNextFrame) {
                                                      "b.enter@2", "b.enterFinished@2"}));
 }
 
-TEST_F(Director, OneSecondFadeHooksAndOpacity) {
+TEST_F(SceneFlow, OneSecondFadeHooksAndOpacity) {
     HookLog& log = hooks;
     director().runScene(LoggingScene::create(&log, "old"));
     driver().run(1);
@@ -91,7 +91,7 @@ TEST_F(Director, OneSecondFadeHooksAndOpacity) {
     EXPECT_EQ(director().runningScene(), next);
 }
 
-TEST_F(Director, OldSceneKeepsUpdatingUntilTheSwap) {
+TEST_F(SceneFlow, OldSceneKeepsUpdatingUntilTheSwap) {
     Scene* old = startScene();
     int updates = 0;
     old->schedule([&](float) { ++updates; }, "count");
@@ -100,7 +100,7 @@ TEST_F(Director, OldSceneKeepsUpdatingUntilTheSwap) {
     EXPECT_EQ(updates, 30);
 }
 
-TEST_F(Director, FadeColourIsDrawnOverTheSceneAndUnderTheNotificationNode) {
+TEST_F(SceneFlow, FadeColourIsDrawnOverTheSceneAndUnderTheNotificationNode) {
     startScene();
     Node* notice = Node::create();
     Sprite* badge = makeSprite(4, 4);
@@ -115,7 +115,7 @@ TEST_F(Director, FadeColourIsDrawnOverTheSceneAndUnderTheNotificationNode) {
     EXPECT_EQ(renderer_.calls.back().source, badge);
 }
 
-TEST_F(Director, NotificationNodeSurvivesSceneChangesAndRuns) {
+TEST_F(SceneFlow, NotificationNodeSurvivesSceneChangesAndRuns) {
     startScene();
     Node* notice = Node::create();
     int polls = 0;
@@ -136,7 +136,7 @@ TEST_F(Director, NotificationNodeSurvivesSceneChangesAndRuns) {
     EXPECT_EQ(polls, 71);  // cleaned up: its schedule is gone
 }
 
-TEST_F(Director, ReplacementsWaitForTheFadeAndTheLastOneWins) {
+TEST_F(SceneFlow, ReplacementsWaitForTheFadeAndTheLastOneWins) {
     HookLog& log = hooks;
     director().runScene(LoggingScene::create(&log, "a"));
     driver().run(1);
@@ -151,7 +151,7 @@ TEST_F(Director, ReplacementsWaitForTheFadeAndTheLastOneWins) {
     EXPECT_EQ(whoEntered, (std::vector<std::string>{"a", "b", "d"}));
 }
 
-TEST_F(Director, StoppedLoopDoesNotAdvanceAndEndTearsDown) {
+TEST_F(SceneFlow, StoppedLoopDoesNotAdvanceAndEndTearsDown) {
     Scene* scene = startScene();
     RefPtr<Scene> held = scene;
     director().stopAnimation();
@@ -165,7 +165,7 @@ TEST_F(Director, StoppedLoopDoesNotAdvanceAndEndTearsDown) {
     EXPECT_EQ(driver().run(1), 0u);
 }
 
-TEST_F(Director, SameScriptGivesSameFrames) {
+TEST_F(SceneFlow, SameScriptGivesSameFrames) {
     auto runOnce = [&]() {
         Scene* scene = Scene::create();
         director().runScene(scene);
