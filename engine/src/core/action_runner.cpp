@@ -24,18 +24,20 @@ void ActionRunner::removeAt(std::size_t index) {
     e.action = nullptr;
     --e.target->managedActions();
     ++dead_;
+    ++removing_;
     if (action->target()) action->stop();
     action->release();
-    compact();
+    --removing_;
 }
 
 void ActionRunner::remove(Action* action) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].action == action) {
             removeAt(i);
-            return;
+            break;
         }
     }
+    compact();
 }
 
 void ActionRunner::removeByTag(int tag, const Node* target) {
@@ -43,19 +45,22 @@ void ActionRunner::removeByTag(int tag, const Node* target) {
         const Entry& e = entries_[i];
         if (e.action && e.target == target && e.action->tag() == tag) {
             removeAt(i);
-            return;
+            break;
         }
     }
+    compact();
 }
 
 void ActionRunner::removeAllFromTarget(const Node* target) {
     if (const_cast<Node*>(target)->managedActions() == 0) return;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].action && entries_[i].target == target) removeAt(i);
+    compact();
 }
 
 void ActionRunner::removeAll() {
     for (std::size_t i = 0; i < entries_.size(); ++i) removeAt(i);
+    compact();
 }
 
 Action* ActionRunner::findByTag(int tag, const Node* target) const {
@@ -93,7 +98,7 @@ void ActionRunner::update() {
 }
 
 void ActionRunner::compact() {
-    if (updating_ || dead_ == 0) return;
+    if (updating_ || removing_ > 0 || dead_ == 0) return;
     // Compact only when worthwhile; dead entries are skipped meanwhile.
     if (dead_ * 4 < entries_.size() && dead_ < 64) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.action; }),

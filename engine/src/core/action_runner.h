@@ -42,6 +42,9 @@ private:
     std::vector<Entry> entries_;
     std::size_t dead_ = 0;
     bool updating_ = false;
+    // Removal calls in progress: releasing an action can destroy a node,
+    // which removes its own actions inside an outer removal loop.
+    int removing_ = 0;
 };
 
 }  // namespace engine

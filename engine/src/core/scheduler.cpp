@@ -54,22 +54,24 @@ void Scheduler::kill(std::size_t index) {
     if (e.target) --e.target->managedSchedules();
     e.target = nullptr;
     ++dead_;
-    compact();
 }
 
 void Scheduler::unschedule(const std::string& key, const Node* target) {
     const long i = find(key, target);
     if (i >= 0) kill(static_cast<std::size_t>(i));
+    compact();
 }
 
 void Scheduler::unscheduleAllForTarget(const Node* target) {
     if (target && const_cast<Node*>(target)->managedSchedules() == 0) return;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i]->alive && entries_[i]->target == target) kill(i);
+    compact();
 }
 
 void Scheduler::unscheduleAll() {
     for (std::size_t i = 0; i < entries_.size(); ++i) kill(i);
+    compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const { return find(key, target) >= 0; }
@@ -105,10 +107,18 @@ void Scheduler::update() {
 
 void Scheduler::compact() {
     if (dead_ == 0 || updating_) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return !e->alive; }),
-                   entries_.end());
+    // Dead callbacks are destroyed only once the list is whole again: what
+    // they captured may unschedule more when it goes.
+    std::vector<std::unique_ptr<Entry>> doomed;
+    doomed.reserve(dead_);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->alive) entries_[kept++] = std::move(entries_[i]);
+        else doomed.push_back(std::move(entries_[i]));
+    }
+    entries_.resize(kept);
     dead_ = 0;
+    doomed.clear();
 }
 
 }  // namespace engine

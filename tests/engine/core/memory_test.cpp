@@ -116,3 +116,40 @@ TEST_F(SceneLifetime, ReplacedSceneLeavesNothingBehind) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+using namespace engine;
+using NestedRelease = CoreTest;
+
+// Dropping an action or a schedule can release the last reference to another
+// node, whose destructor then removes its own actions and schedules in the
+// middle of the outer removal.
+TEST_F(NestedRelease, RemovalThatDestroysAnotherNodeSkipsNothing) {
+    Scene* scene = startScene();
+    Node* owner = Node::create();
+    scene->addChild(owner);
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<Node> captive = Node::create();
+        captive->runAction(RepeatAction::forever(DelayAction::create(1)));
+        captive->schedule([](float) {}, "tick");
+        // Held by an action (0), a schedule (1) or both (2).
+        if (i != 1)
+            owner->runAction(RepeatAction::forever(
+                ActionSequence::create({DelayAction::create(1), CallbackAction::create([captive] { (void)captive; })})));
+        if (i != 0) owner->schedule([captive](float) { (void)captive; }, 1.0f, "hold" + std::to_string(i));
+        owner->runAction(RepeatAction::forever(RotateAction::by(1, 1)));
+    }
+    driver().run(1);
+    const long before = RefCounted::liveCount();
+    owner->stopAllActions();
+    EXPECT_EQ(owner->numberOfRunningActions(), 0u);
+    EXPECT_LT(RefCounted::liveCount(), before);  // the action-held captive is gone
+    owner->unscheduleAll();
+    EXPECT_EQ(director().actionCount(), 0u);
+    EXPECT_EQ(director().scheduleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine_test
