@@ -40,17 +40,27 @@ Path cloudShape() {
   return p.close();
 }
 
+// A round crown of leaf clusters, two tiles wide, resting on the trunk below it.
 Path crownShape() {
   Path p;
-  p.moveTo(14, 52).cubicTo(Point{-2, 52}, Point{-2, 26}, Point{14, 22});
-  p.cubicTo(Point{12, 2}, Point{44, -2}, Point{52, 10});
-  p.cubicTo(Point{60, -2}, Point{92, 2}, Point{90, 22});
-  p.cubicTo(Point{106, 26}, Point{106, 52}, Point{90, 52});
-  return p.close();
+  const float clusters[][3] = {{22, 32, 18}, {52, 18, 20}, {82, 32, 18}, {36, 36, 16}, {68, 36, 16},
+                               {52, 36, 18}, {34, 16, 13}, {70, 16, 13}};
+  for (const auto& k : clusters) {
+    p.addCircle(Point{k[0], k[1]}, k[2]);
+  }
+  return p;
 }
 
+// Foliage made of overlapping clusters gets one outline round the whole silhouette.
 void leaves(Canvas& c, const Path& shape, Color base) {
-  c.shadedShape(shape, canvas::tonesOf(base, 0.35f, 0.3f), kInk, kTileOutline, 5.0f);
+  Image layer(c.width(), c.height());
+  Canvas lc(layer);
+  lc.setTransform(c.transform());
+  lc.shadedShape(shape, canvas::tonesOf(base, 0.35f, 0.3f), kInk, 0.0f, 5.0f);
+  c.save();
+  c.setTransform(Transform{});
+  c.drawImage(layer.withOutline(kTileOutline, kInk), 0, 0);
+  c.restore();
 }
 
 void pine(Canvas& c, bool snowy) {
@@ -381,7 +391,13 @@ bool drawScenery(Canvas& c, int gid) {
     case 27: signPost(c); return true;
     case 30: trunk(c); return true;
     case 42: case 43:
-      wide(c, gid - 42, [&] { leaves(c, crownShape(), Color::hex(0x3faa44)); });
+      wide(c, gid - 42, [&] {
+        // Clusters are shaded as one shape, then a few lighter clumps catch the light.
+        leaves(c, crownShape(), Color::hex(0x3faa44));
+        for (const Point p : {Point{44, 12}, Point{26, 26}, Point{74, 24}}) {
+          c.fill(Path().addEllipse(p, 7, 4), canvas::withAlpha(canvas::lighter(Color::hex(0x3faa44), 0.45f), 200));
+        }
+      });
       return true;
     case 63: case 64: case 65:
       wide(c, gid - 63, [&] { c.shadedShape(cloudShape(), Tones{Color(255, 255, 255), Color(246, 250, 255), Color(200, 218, 240)}, kInk, kTileOutline, 4.0f); });
