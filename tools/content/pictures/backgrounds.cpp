@@ -92,13 +92,10 @@ void farShapes(Canvas& c, int n, const ThemePalette& t) {
         wrapped(x, 80 * s, [&](float cx) { cloud(c, cx, y, s, Color(255, 255, 255, 235), Color(200, 225, 245, 235)); });
       }
       c.fill(ridge(400, {{2, 60, 0.3f}, {5, 25, 1.1f}, {9, 10, 2.0f}}, h, 0.3f), t.farShapes);
-      c.fill(ridge(400, {{2, 60, 0.3f}, {5, 25, 1.1f}, {9, 10, 2.0f}}, h, 0.3f).transformed(Transform::translation(0, 0)),
-             canvas::withAlpha(t.farShapes, 255));
       c.fill(ridge(480, {{3, 30, 2.0f}, {7, 14, 0.4f}}, h), t.farShapes2);
       break;
     }
     case 2: {  // desert: flat-topped buttes and far dunes
-      c.fillCircle(Point{kW * 0.5f, 520}, 2, t.skyBottom);
       const std::vector<Wave> buttes = {{3, 40, 0.2f}, {5, 18, 1.4f}};
       for (float bx : {140.0f, 470.0f, 820.0f, 1040.0f}) {
         wrapped(bx, 120, [&](float x) {

@@ -96,7 +96,6 @@ Image gemFrame(int frame) {
     const Tones t = canvas::tonesOf(base, 0.5f, 0.35f);
     // Facets of a brilliant cut seen from the side: table, crown and pavilion.
     const Point tl{11, 7}, tr{25, 7}, gl{3, 15}, gr{33, 15}, tip{18, 33};
-    const Point tm{18, 15};
     c.fill(Path().addPolygon({tl, tr, gr, tip, gl}), t.base);
     c.fill(Path().addPolygon({tl, tr, Point{22, 15}, Point{14, 15}}), canvas::lighter(base, 0.65f));
     c.fill(Path().addPolygon({gl, tl, Point{14, 15}}), t.light);
@@ -109,7 +108,6 @@ Image gemFrame(int frame) {
                             {tl, Point{14, 15}}, {tr, Point{22, 15}}}) {
       c.line(seg.first, seg.second, 1.0f, facet);
     }
-    (void)tm;
     // A glint travels across the crown and flares at the middle frame.
     const float u = static_cast<float>(frame) / static_cast<float>(kGemFrames - 1);
     const Point glint = lerp(Point{8, 10}, Point{29, 20}, u);
