@@ -1,0 +1,160 @@
+// Level loading: from a level number to the tile-map node, the decoration
+// sheets of the level's theme, and the game layer's offset on tall screens.
+#include <cassert>
+#include <string>
+
+#include "app/data_stub.h"
+#include "engine/resources/file_access.h"
+#include "engine/resources/resource_log.h"
+#include "engine/resources/sprite_sheet_cache.h"
+#include "engine/resources/tile_map.h"
+#include "engine/scene_director.h"
+#include "level/level_codec.h"
+#include "level/level_error.h"
+
+namespace {
+
+// What the level files write, and what the shipped tileset really is: one
+// packed picture for every level, cut with spacing and a margin.
+const char* const kTilesetSourceAsWritten =
+    "../../../../../../../../../../../../../../../../quarn/0/tileset/map_1.png";
+const char* const kTilesetPictureDigit = "1";
+const char* const kTileSizeAsWritten = "tilewidth=\"52\" tileheight=\"52\"";
+const char* const kTileSizeWithSpacing = "tilewidth=\"52\" tileheight=\"52\" spacing=\"8\" margin=\"4\" ";
+const char* const kTilesetFolder = "tileset";
+
+const char* const kItemsLayerName = "Items";
+const char* const kInfoLayerName = "Info";
+
+constexpr int kThemeCount = 5;
+constexpr int kTitleLevel = 0;  // the live background of the title screens
+constexpr int kTitleLevelTheme = 1;
+const char* const kDecorationNames[] = {"bg1", "bg2", "light"};
+
+// Screens taller than this fraction of their width raise the game layer.
+constexpr float kTallScreenHeightPerWidth = 20.f / 17.f;
+
+std::string levelFileName(int level) { return "levels/" + std::to_string(level) + ".pvr.ccz"; }
+
+std::string levelName(int level) { return "level " + std::to_string(level) + " (" + levelFileName(level) + ")"; }
+
+int themeOfLevel(int level) {
+    assert(level >= 0);
+    if (level == kTitleLevel) return kTitleLevelTheme;
+    const int theme = level % kThemeCount;
+    return theme == 0 ? kThemeCount : theme;
+}
+
+std::string decorationSheet(int theme, const char* name) {
+    return "map_decorates/" + std::to_string(theme) + "/" + name + ".plist";
+}
+
+// The level's map document, or false with the problem in error.
+bool readLevelDocument(int level, std::string& document, std::string& error) {
+    std::string text;
+    if (!engine::FileAccess::instance().readText(levelFileName(level), text, error)) return false;
+    return quarn::level::decodeLevelText(text, document, error);
+}
+
+// Builds the map, taking the reader's own warning as the problem so that a
+// broken level is reported once.
+engine::TileMap* buildTileMap(const std::string& document, int level, std::string& error) {
+    std::string readerMessage;
+    engine::ResourceLogSink previous =
+        engine::setResourceLogSink([&readerMessage](const std::string& message) {
+            if (readerMessage.empty()) readerMessage = message;
+        });
+    engine::TileMap* map = engine::TileMap::createFromText(document, kTilesetFolder, levelFileName(level));
+    engine::setResourceLogSink(previous);
+    if (map == nullptr) error = readerMessage.empty() ? "the map document does not parse" : readerMessage;
+    return map;
+}
+
+}  // namespace
+
+std::string DataStub::getCodeMap(int level) {
+    std::string document;
+    std::string error;
+    if (!readLevelDocument(level, document, error)) {
+        quarn::level::reportLevelError(levelName(level) + ": " + error);
+        return std::string();
+    }
+    return document;
+}
+
+std::string DataStub::revertCode(std::string text) {
+    quarn::level::exchangeChunks(text);
+    return text;
+}
+
+// Empty for a document too short to hold both chunks; no real level is.
+std::string DataStub::getCode64(const std::string& document) {
+    std::string text;
+    std::string error;
+    quarn::level::encodeLevelText(document, text, error);
+    return text;
+}
+
+std::string DataStub::replaceString(const std::string& text, const std::string& from, const std::string& to) {
+    assert(!from.empty());
+    if (from.empty()) return text;
+    std::string result;
+    result.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t found = text.find(from); found != std::string::npos; found = text.find(from, start)) {
+        result.append(text, start, found - start);
+        result += to;
+        start = found + from.size();
+    }
+    result.append(text, start, std::string::npos);
+    return result;
+}
+
+engine::Node* DataStub::createMapByLevel(int level) {
+    std::string document;
+    std::string error;
+    if (!readLevelDocument(level, document, error)) {
+        quarn::level::reportLevelError(levelName(level) + ": " + error);
+        return nullptr;
+    }
+    const std::string tilesetPicture = std::string("map_") + kTilesetPictureDigit + "_changed.pvr.ccz";
+    document = replaceString(document, kTilesetSourceAsWritten, tilesetPicture);
+    document = replaceString(document, kTileSizeAsWritten, kTileSizeWithSpacing);
+
+    engine::TileMap* map = buildTileMap(document, level, error);
+    if (map == nullptr) {
+        quarn::level::reportLevelError(levelName(level) + ": " + error);
+        return nullptr;
+    }
+    for (const char* layerName : {kItemsLayerName, kInfoLayerName}) {
+        if (map->layer(layerName) == nullptr) {
+            quarn::level::reportLevelError(levelName(level) + ": the map has no tile layer named \"" + layerName +
+                                           "\"");
+            return nullptr;
+        }
+    }
+    quarn::level::clearLevelError();
+    return map;
+}
+
+void DataStub::cacheBg(int level) {
+    engine::SpriteSheetCache& cache = engine::SpriteSheetCache::instance();
+    const int theme = themeOfLevel(level);
+    for (const char* name : kDecorationNames) {
+        const std::string sheet = decorationSheet(theme, name);
+        if (!cache.isSheetLoaded(sheet)) cache.loadSheet(sheet);
+    }
+}
+
+void DataStub::removeAllBgCache() {
+    engine::SpriteSheetCache& cache = engine::SpriteSheetCache::instance();
+    for (int theme = 1; theme <= kThemeCount; ++theme) {
+        for (const char* name : kDecorationNames) cache.removeSheet(decorationSheet(theme, name));
+    }
+}
+
+float DataStub::getInitFgHeight() {
+    const engine::Rect visible = engine::SceneDirector::instance()->visibleRect();
+    const float excess = visible.size.height - visible.size.width * kTallScreenHeightPerWidth;
+    return visible.minY() + (excess > 0.f ? excess : 0.f);
+}
