@@ -225,11 +225,10 @@ bool TileMapLayer::haveSolid(const Vec2& position, TileLayer* layer, bool hidden
 }
 
 bool TileMapLayer::haveSolid(const Vec2& position, bool hiddenToo) const {
-    return haveSolid(position, itemsLayer, hiddenToo) || haveSolid(position, infoLayer, hiddenToo);
+    return solidTagAtTile(tileCoordForPosition(position), hiddenToo) >= 0;
 }
 
-int TileMapLayer::solidTagAt(const Vec2& position, bool hiddenToo, Vec2& tileCoord) const {
-    tileCoord = tileCoordForPosition(position);
+int TileMapLayer::solidTagAtTile(const Vec2& tileCoord, bool hiddenToo) const {
     for (const TileLayer* layer : {itemsLayer, infoLayer}) {
         if (layer == nullptr || !insideLayer(layer, tileCoord)) continue;
         const std::uint32_t gid = layer->tileGidAt(tileCoord);
@@ -255,8 +254,8 @@ SurroundingTiles TileMapLayer::getSurroundingTilesForRect(const Rect& rect, bool
         const Vec2 edge(edgeX(inner, probe.x), edgeY(inner, probe.y));
         const Vec2 offset(probe.dx, probe.dy);
         if (probe.guarded && haveSolid(edge - offset, hiddenToo)) continue;
-        Vec2 coord;
-        const int tag = solidTagAt(edge + offset, hiddenToo, coord);
+        const Vec2 coord = tileCoordForPosition(edge + offset);
+        const int tag = solidTagAtTile(coord, hiddenToo);
         if (tag < 0) continue;
         tiles.insert(probe.key, TileInfo::create(getTileRectAtTilePos(coord), coord, tag));
     }

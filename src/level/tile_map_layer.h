@@ -100,8 +100,8 @@ private:
     void addHarmfulTileCompanion(const engine::Vec2& corner);
     // The tag of the tile of layer at tileCoord, 0 for none or outside.
     int tagAt(const engine::TileLayer* layer, const engine::Vec2& tileCoord) const;
-    // The tag of the solid tile under position ("Items" first), or -1.
-    int solidTagAt(const engine::Vec2& position, bool hiddenToo, engine::Vec2& tileCoord) const;
+    // The tag of the solid tile at tileCoord ("Items" first), or -1.
+    int solidTagAtTile(const engine::Vec2& tileCoord, bool hiddenToo) const;
 
     // Spawner rows (spawner.cpp).
     bool spawnGoal(const engine::Vec2& bottomMiddle);
