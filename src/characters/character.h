@@ -109,7 +109,17 @@ public:
     engine::RetainMap<std::string, engine::FrameAnimate> actions;
 
 protected:
+    /// Initialises the sprite with the cached frame of that name; false when
+    /// the frame is not cached.
+    bool initWithFrameName(const std::string& frameName);
     /// nextRect at nextPosition: feet at the bottom (armature or bottom-middle
     /// anchor) or centred (centre anchor).
     void computeNextRect();
+
+private:
+    // The parts of step(), in the order they run.
+    void resolveHead(const SurroundingTiles& tiles);
+    bool resolveFeet(const SurroundingTiles& tiles);  // whether it stands on a tile
+    void land(TileInfo* floor);
+    void resolveSides(const SurroundingTiles& tiles);
 };
