@@ -36,7 +36,15 @@ constexpr float kTallScreenHeightPerWidth = 20.f / 17.f;
 
 std::string levelFileName(int level) { return "levels/" + std::to_string(level) + ".pvr.ccz"; }
 
-std::string levelName(int level) { return "level " + std::to_string(level) + " (" + levelFileName(level) + ")"; }
+// "level 7 (levels/7.pvr.ccz): <problem>", without repeating the file name
+// when the message that reports the problem starts with it.
+void reportProblem(int level, const std::string& problem) {
+    const std::string file = levelFileName(level);
+    const std::string filePrefix = file + ": ";
+    const bool namesFile = problem.compare(0, filePrefix.size(), filePrefix) == 0;
+    quarn::level::reportLevelError("level " + std::to_string(level) + " (" + file +
+                                   "): " + (namesFile ? problem.substr(filePrefix.size()) : problem));
+}
 
 int themeOfLevel(int level) {
     assert(level >= 0);
@@ -76,7 +84,7 @@ std::string DataStub::getCodeMap(int level) {
     std::string document;
     std::string error;
     if (!readLevelDocument(level, document, error)) {
-        quarn::level::reportLevelError(levelName(level) + ": " + error);
+        reportProblem(level, error);
         return std::string();
     }
     return document;
@@ -114,7 +122,7 @@ engine::Node* DataStub::createMapByLevel(int level) {
     std::string document;
     std::string error;
     if (!readLevelDocument(level, document, error)) {
-        quarn::level::reportLevelError(levelName(level) + ": " + error);
+        reportProblem(level, error);
         return nullptr;
     }
     const std::string tilesetPicture = std::string("map_") + kTilesetPictureDigit + "_changed.pvr.ccz";
@@ -123,13 +131,12 @@ engine::Node* DataStub::createMapByLevel(int level) {
 
     engine::TileMap* map = buildTileMap(document, level, error);
     if (map == nullptr) {
-        quarn::level::reportLevelError(levelName(level) + ": " + error);
+        reportProblem(level, error);
         return nullptr;
     }
     for (const char* layerName : {kItemsLayerName, kInfoLayerName}) {
         if (map->layer(layerName) == nullptr) {
-            quarn::level::reportLevelError(levelName(level) + ": the map has no tile layer named \"" + layerName +
-                                           "\"");
+            reportProblem(level, std::string("the map has no tile layer named \"") + layerName + "\"");
             return nullptr;
         }
     }
