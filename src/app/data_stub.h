@@ -21,7 +21,7 @@
 namespace engine {
 class Node;
 class SettingsStore;
-class SpriteFrameStore;
+class SpriteSheetCache;
 }  // namespace engine
 
 class BrokenBrick;
@@ -191,7 +191,7 @@ public:
     engine::Vec2 jumpButtonPos;
     engine::Vec2 fireButtonPos;
     bool reviveCountdownFrozen = false;
-    engine::SpriteFrameStore* frameCache = nullptr;  // the engine's sprite-frame cache
+    engine::SpriteSheetCache* frameCache = nullptr;  // the engine's sprite-frame cache
     std::map<int, SpriteType> tileTypeMap;
     engine::RetainVector<Character> characters;
     engine::RetainVector<Character> charactersToRemove;
@@ -217,4 +217,8 @@ public:
 private:
     DataStub();
     ~DataStub();
+
+    // Counts music requests and stops, so that a track whose preload finishes
+    // after it was stopped or replaced does not start.
+    unsigned musicRequest_ = 0;
 };

@@ -1,0 +1,20 @@
+#include "app/design_resolution.h"
+
+#include <cmath>
+
+#include "app/game_constants.h"
+
+namespace {
+// Width in design points that every screen shows in full.
+constexpr float kAlwaysVisibleWidth = 960.f;
+}  // namespace
+
+engine::Size designResolutionFor(const engine::Size& screen) {
+    const float w = screen.width;
+    const float h = screen.height;
+    float extra = 0.f;
+    if (w > 0.f && h * kAlwaysVisibleWidth > w * designSize.height) {
+        extra = std::trunc(h * kAlwaysVisibleWidth / w - designSize.height);
+    }
+    return engine::Size(designSize.width, designSize.height + extra);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line of the game asks for.
+struct LaunchOptions {
+    int level = 1;              // --level N: the level the first scene shows
+    bool headless = false;      // --headless: no window, no audio device
+    long frames = -1;           // --frames N: stop after N frames; -1 = run until the game ends
+    std::string inputFile;      // --input FILE: scripted input
+    bool summary = false;       // --summary: one JSON line on stdout at exit
+    std::string screenshotPath; // --screenshot FILE
+    long screenshotFrame = 1;   // --at-frame N: the frame the screenshot shows
+    std::string dataDir;        // --data DIR: the resource root
+    std::string saveDir;        // --save-dir DIR: the settings folder
+    bool mute = false;          // --mute
+    int windowWidth = 1136;     // --window WxH, pixels
+    int windowHeight = 640;
+    bool fullscreen = false;    // --fullscreen
+};
+
+struct ParsedCommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, Fail };
+    Action action = Action::Run;
+    LaunchOptions options;
+    std::string error;  // for Fail: what was wrong, naming the option
+};
+
+/// Parses the arguments after the program name. Values follow their option
+/// as the next argument or after "=" (--level=3).
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+/// The --help text.
+std::string usageText(const std::string& programName);
+
+/// The exit code of a rejected command line.
+constexpr int kUsageExitCode = 2;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/application.h"
+#include "engine/geometry.h"
+
+// The game's answer to the platform's application calls: start-up, the
+// drawing context, background and foreground.
+class QuarnApplication : public engine::Application {
+public:
+    /// firstLevel: the level the first scene shows (command line).
+    explicit QuarnApplication(int firstLevel = 1);
+    /// Ends the audio engine.
+    ~QuarnApplication() override;
+
+    engine::ContextAttributes contextAttributes() override;
+    /// The start-up sequence; always true.
+    bool onLaunched() override;
+    /// Stops the frame loop, then pauses all audio.
+    void onEnterBackground() override;
+    /// Starts the frame loop, then resumes all audio.
+    void onEnterForeground() override;
+
+    int firstLevel() const { return firstLevel_; }
+
+    /// The process's application object. Installing a new one deletes the
+    /// previous one; installing null deletes it.
+    static QuarnApplication* install(std::unique_ptr<QuarnApplication> app);
+    static QuarnApplication* installed();
+
+private:
+    int firstLevel_;
+};
+
+/// Sets the director's design resolution for a window of framePixels by the
+/// game's rule (designResolutionFor), with the no-border policy.
+void applyDesignResolution(const engine::Size& framePixels);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/geometry.h"
+
+// The part of the design area that is on screen, in design points. Read from
+// the scene director on first use and kept once it is non-empty (the design
+// resolution is set once, at start-up).
+class VisibleRect {
+public:
+    /// (x, y, w, h): the visible origin and size.
+    static engine::Rect getVisibleRect();
+
+    static engine::Vec2 left();         // (x, y + h/2)
+    static engine::Vec2 right();        // (x + w, y + h/2)
+    static engine::Vec2 top();          // (x + w/2, y + h)
+    static engine::Vec2 bottom();       // (x + w/2, y)
+    static engine::Vec2 center();       // (x + w/2, y + h/2)
+    static engine::Vec2 leftTop();      // (x, y + h)
+    static engine::Vec2 rightTop();     // (x + w, y + h)
+    static engine::Vec2 leftBottom();   // (x, y)
+    static engine::Vec2 rightBottom();  // (x + w, y)
+};

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+using Action = ParsedCommandLine::Action;
+
+ParsedCommandLine parse(std::vector<std::string> args) { return parseCommandLine(args); }
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+    const ParsedCommandLine parsed = parse({});
+    ASSERT_EQ(parsed.action, Action::Run);
+    EXPECT_EQ(parsed.options.level, 1);
+    EXPECT_EQ(parsed.options.frames, -1);
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.windowWidth, 1136);
+    EXPECT_EQ(parsed.options.windowHeight, 640);
+}
+
+TEST(CommandLine, EveryOptionIsRead) {
+    const ParsedCommandLine parsed =
+        parse({"--level", "12", "--headless", "--frames=600", "--input", "run.txt", "--summary", "--screenshot",
+               "shot.png", "--at-frame", "30", "--data", "/opt/res", "--save-dir", "/tmp/save", "--mute",
+               "--window", "800x1280", "--fullscreen"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const LaunchOptions& o = parsed.options;
+    EXPECT_EQ(o.level, 12);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.inputFile, "run.txt");
+    EXPECT_TRUE(o.summary);
+    EXPECT_EQ(o.screenshotPath, "shot.png");
+    EXPECT_EQ(o.screenshotFrame, 30);
+    EXPECT_EQ(o.dataDir, "/opt/res");
+    EXPECT_EQ(o.saveDir, "/tmp/save");
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_TRUE(o.fullscreen);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    EXPECT_EQ(parse({"--help"}).action, Action::ShowHelp);
+    EXPECT_EQ(parse({"--level", "3", "--version"}).action, Action::ShowVersion);
+    const std::string usage = usageText("quarn");
+    for (const char* option : {"--level", "--headless", "--frames", "--input", "--summary", "--screenshot",
+                               "--at-frame", "--data", "--save-dir", "--mute", "--window", "--fullscreen",
+                               "--version", "--help"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, BadArgumentsAreRejectedNamingTheOption) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--levle", "3"}, "--levle"},
+        {{"level"}, "level"},
+        {{"--level"}, "--level"},
+        {{"--level", "71"}, "--level"},
+        {{"--level", "-1"}, "--level"},
+        {{"--level", "3x"}, "--level"},
+        {{"--level", ""}, "--level"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame"},
+        {{"--at-frame", "5"}, "--screenshot"},
+        {{"--screenshot", "--at-frame", "5"}, "--screenshot"},
+        {{"--window", "800"}, "--window"},
+        {{"--window", "0x600"}, "--window"},
+        {{"--window", "800x"}, "--window"},
+        {{"--input"}, "--input"},
+        {{"--headless=yes"}, "--headless"},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine parsed = parseCommandLine(c.args);
+        EXPECT_EQ(parsed.action, Action::Fail) << c.args[0];
+        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
+    }
+    EXPECT_EQ(kUsageExitCode, 2);
+}
+
+}  // namespace
