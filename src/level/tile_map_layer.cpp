@@ -191,8 +191,8 @@ void TileMapLayer::addBlockCompanion(SpriteType kind, TileLayer* layer, const Ve
     companion->addActionWithCache(kShineAnimation, kShineFramePrefix, kShineFrameCount, kShineSecondsPerFrame);
     // The action lives on the companion, so the raw pointer cannot outlive it.
     auto* shine = engine::CallbackAction::create([companion] { companion->playOnce(kShineAnimation); });
-    companion->runAction(
-        engine::RepeatAction::forever(engine::ActionSequence::create({engine::DelayAction::create(kShinePauseSeconds), shine})));
+    auto* pauseThenShine = engine::ActionSequence::create({engine::DelayAction::create(kShinePauseSeconds), shine});
+    companion->runAction(engine::RepeatAction::forever(pauseThenShine));
     addChild(companion);
 }
 
