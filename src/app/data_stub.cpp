@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_constants.h"
+#include "app/patch_to_string.h"
+#include "app/start_up_content.h"
 #include "characters/broken_brick.h"
 #include "characters/character.h"
-#include "app/patch_to_string.h"
-#include "engine/resources/armature.h"
 #include "engine/resources/picture_cache.h"
 #include "engine/resources/settings_store.h"
 #include "engine/resources/sprite_sheet_cache.h"
@@ -21,11 +20,6 @@ namespace {
 const char* const kHasKeySuffix = "_has_key";
 // Added to a counter before dropping the first digit gives three digits.
 constexpr int kDisplayOffset = 1000;
-
-void registerArmature(const char* name) {
-    const std::string base = std::string("armatures/") + name;
-    engine::ArmatureLibrary::instance().registerArmature(base + ".pvr.ccz", base + ".plist", base + ".xml");
-}
 
 void giveKeyPart(int index) {
     engine::TextureArchiveReader::instance().setKeyPart(index, engine::buildTextureKeyPart(index));
@@ -47,13 +41,9 @@ DataStub::DataStub() {
     frameCache = &engine::SpriteSheetCache::instance();
     giveKeyPart(3);
 
-    frameCache->loadSheet("images.plist");
-    frameCache->loadSheet("res/pics.plist");
-
+    loadStartUpSheets(*frameCache);
     fillTileTypeTable(tileTypeMap);
-
-    for (const char* name : armatureNames) registerArmature(name);
-    for (const char* name : armatureNames2) registerArmature(name);
+    registerStartUpArmatures();
 }
 
 DataStub::~DataStub() = default;

@@ -23,6 +23,7 @@ public:
     void onEnterForeground() override;
 
     int firstLevel() const { return firstLevel_; }
+    void setFirstLevel(int level) { firstLevel_ = level; }
 
     /// The process's application object. Installing a new one deletes the
     /// previous one; installing null deletes it.
