@@ -1,0 +1,195 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/desktop_audio.h"
+#include "engine/resources/file_access.h"
+#include "engine/resources/resource_log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSampleRate = 44100;   // Hz
+constexpr int kBufferSamples = 1024; // per channel: ~23 ms, short enough for effects
+constexpr int kEffectChannels = 32;  // effects that may sound at once
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+
+class MixerAudioEngine : public AudioEngine {
+public:
+    MixerAudioEngine() : channelOwner_(kEffectChannels, kInvalidId) {}
+    ~MixerAudioEngine() override { end(); }
+    MixerAudioEngine(const MixerAudioEngine&) = delete;
+    MixerAudioEngine& operator=(const MixerAudioEngine&) = delete;
+
+    bool open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        subsystem_ = true;
+        Mix_Init(MIX_INIT_OGG);
+        mixInit_ = true;
+        if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
+            error = Mix_GetError();
+            end();
+            return false;
+        }
+        deviceOpen_ = true;
+        Mix_AllocateChannels(kEffectChannels);
+        return true;
+    }
+
+    int play(const std::string& file, bool loop, float volume) override {
+        if (ended_) return kInvalidId;
+        return loop ? playMusic(file, volume) : playEffect(file, volume);
+    }
+
+    void stop(int id) override {
+        if (ended_ || id == kInvalidId) return;
+        if (id == musicId_) {
+            Mix_HaltMusic();
+            musicId_ = kInvalidId;
+            return;
+        }
+        for (int channel = 0; channel < kEffectChannels; ++channel) {
+            if (channelOwner_[static_cast<std::size_t>(channel)] != id) continue;
+            Mix_HaltChannel(channel);
+            channelOwner_[static_cast<std::size_t>(channel)] = kInvalidId;
+        }
+    }
+
+    void stopAll() override {
+        if (ended_) return;
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        musicId_ = kInvalidId;
+        std::fill(channelOwner_.begin(), channelOwner_.end(), kInvalidId);
+    }
+
+    void preload(const std::string& file, std::function<void(bool ok)> done) override {
+        bool ok = false;
+        if (!ended_) {
+            const std::string path = locate(file);
+            // A preloaded file is most often music; opening the stream checks
+            // that it decodes without decoding it all.
+            ok = !path.empty() && (effects_.count(path) != 0 || music(file, path) != nullptr);
+        }
+        if (done) done(ok);
+    }
+
+    void pauseAll() override {
+        if (ended_) return;
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
+
+    void resumeAll() override {
+        if (ended_) return;
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+
+    void end() override {
+        if (ended_) return;
+        ended_ = true;
+        if (deviceOpen_) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+        }
+        for (auto& entry : effects_) Mix_FreeChunk(entry.second);
+        for (auto& entry : music_) Mix_FreeMusic(entry.second);
+        effects_.clear();
+        music_.clear();
+        if (deviceOpen_) Mix_CloseAudio();
+        if (mixInit_) Mix_Quit();
+        if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOpen_ = mixInit_ = subsystem_ = false;
+    }
+
+private:
+    std::string locate(const std::string& file) {
+        const std::string path = FileAccess::instance().fullPath(file);
+        if (path.empty()) report(file, "sound file not found");
+        return path;
+    }
+
+    void report(const std::string& file, const std::string& problem) {
+        if (reported_.insert(file).second) logResourceWarning(file + ": " + problem);
+    }
+
+    Mix_Music* music(const std::string& file, const std::string& path) {
+        auto found = music_.find(path);
+        if (found != music_.end()) return found->second;
+        Mix_Music* opened = Mix_LoadMUS(path.c_str());
+        if (!opened) {
+            report(file, std::string("cannot be decoded (") + Mix_GetError() + ")");
+            return nullptr;
+        }
+        music_[path] = opened;
+        return opened;
+    }
+
+    Mix_Chunk* effect(const std::string& file, const std::string& path) {
+        auto found = effects_.find(path);
+        if (found != effects_.end()) return found->second;
+        Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+        if (!loaded) {
+            report(file, std::string("cannot be decoded (") + Mix_GetError() + ")");
+            return nullptr;
+        }
+        effects_[path] = loaded;
+        return loaded;
+    }
+
+    int playMusic(const std::string& file, float volume) {
+        const std::string path = locate(file);
+        Mix_Music* m = path.empty() ? nullptr : music(file, path);
+        if (!m) return kInvalidId;
+        Mix_VolumeMusic(mixerVolume(volume));
+        if (Mix_PlayMusic(m, -1) != 0) {
+            report(file, std::string("cannot be played (") + Mix_GetError() + ")");
+            return kInvalidId;
+        }
+        musicId_ = nextId_++;
+        return musicId_;
+    }
+
+    int playEffect(const std::string& file, float volume) {
+        const std::string path = locate(file);
+        Mix_Chunk* chunk = path.empty() ? nullptr : effect(file, path);
+        if (!chunk) return kInvalidId;
+        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel < 0 || channel >= kEffectChannels) return kInvalidId;  // every channel busy
+        Mix_Volume(channel, mixerVolume(volume));
+        const int id = nextId_++;
+        channelOwner_[static_cast<std::size_t>(channel)] = id;
+        return id;
+    }
+
+    bool subsystem_ = false, mixInit_ = false, deviceOpen_ = false, ended_ = false;
+    int nextId_ = 1;
+    int musicId_ = kInvalidId;
+    std::vector<int> channelOwner_;  // id of the effect last started on each channel
+    std::map<std::string, Mix_Chunk*> effects_;  // by full path
+    std::map<std::string, Mix_Music*> music_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioEngine> createDesktopAudioEngine(std::string& error) {
+    auto engine = std::make_unique<MixerAudioEngine>();
+    if (!engine->open(error)) return nullptr;
+    return engine;
+}
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include "backend/sdl/sdl_input.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/scene_director.h"
+#include "engine/window_mapping.h"
+
+namespace engine::sdl {
+
+namespace {
+
+// Left stick: a direction is held past the press threshold and let go below
+// the release one, so a stick resting near the edge does not chatter.
+constexpr int kStickPress = 16000;    // of 32767
+constexpr int kStickRelease = 8000;
+
+constexpr KeyCode kJumpKey = KeyCode::Space;
+constexpr KeyCode kFireKey = KeyCode::LeftShift;
+
+}  // namespace
+
+KeyCode keyCodeFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= 'A' && key <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - 'A'));
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftCtrl;
+        case SDLK_RCTRL: return KeyCode::RightCtrl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        default: return KeyCode::None;
+    }
+}
+
+InputRouter::~InputRouter() {
+    for (auto& entry : controllers_) SDL_GameControllerClose(entry.second.handle);
+}
+
+void InputRouter::press(KeyCode code) {
+    if (code == KeyCode::None) return;
+    if (held_[code]++ == 0) SceneDirector::instance()->queueKey(code, true);
+}
+
+void InputRouter::release(KeyCode code) {
+    auto found = held_.find(code);
+    if (found == held_.end() || found->second == 0) return;  // pressed before we had focus
+    if (--found->second == 0) SceneDirector::instance()->queueKey(code, false);
+}
+
+void InputRouter::releaseAll() {
+    SceneDirector& director = *SceneDirector::instance();
+    for (auto& entry : held_) {
+        if (entry.second > 0) director.queueKey(entry.first, false);
+        entry.second = 0;
+    }
+    for (auto& entry : controllers_) {
+        Controller& c = entry.second;
+        c.padLeft = c.padRight = c.stickLeft = c.stickRight = c.heldLeft = c.heldRight = false;
+        c.jump = c.fire = c.back = false;
+    }
+    if (mouseDown_) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        director.queueTouchCancelled(kMouseTouchId, mouseToDesign(x, y));
+        mouseDown_ = false;
+    }
+    for (const auto& entry : fingers_) director.queueTouchCancelled(entry.second, Vec2());
+    fingers_.clear();
+}
+
+Vec2 InputRouter::mouseToDesign(int x, int y) const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return windowPointToDesign(*SceneDirector::instance(), Vec2(static_cast<float>(x), static_cast<float>(y)),
+                               Size(static_cast<float>(w), static_cast<float>(h)));
+}
+
+void InputRouter::handleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;  // the game wants presses and releases, not auto-repeat
+    const KeyCode code = keyCodeFor(key.keysym.sym);
+    if (key.type == SDL_KEYDOWN) press(code);
+    else release(code);
+}
+
+void InputRouter::handleMouse(const SDL_Event& event) {
+    SceneDirector& director = *SceneDirector::instance();
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || mouseDown_) return;
+            mouseDown_ = true;
+            director.queueTouchBegan(kMouseTouchId, mouseToDesign(event.button.x, event.button.y));
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            director.queueTouchMoved(kMouseTouchId, mouseToDesign(event.motion.x, event.motion.y));
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+            mouseDown_ = false;
+            director.queueTouchEnded(kMouseTouchId, mouseToDesign(event.button.x, event.button.y));
+            return;
+        default: return;
+    }
+}
+
+void InputRouter::handleFinger(const SDL_TouchFingerEvent& finger) {
+    SceneDirector& director = *SceneDirector::instance();
+    const Vec2 at = windowFractionToDesign(director, Vec2(finger.x, finger.y));
+    const auto key = std::make_pair(finger.touchId, finger.fingerId);
+    auto found = fingers_.find(key);
+    if (finger.type == SDL_FINGERDOWN) {
+        if (found != fingers_.end()) return;
+        // The lowest id no finger down uses.
+        int id = kMouseTouchId + 1;
+        for (bool taken = true; taken; ) {
+            taken = false;
+            for (const auto& entry : fingers_) {
+                if (entry.second == id) {
+                    taken = true;
+                    ++id;
+                    break;
+                }
+            }
+        }
+        fingers_[key] = id;
+        director.queueTouchBegan(id, at);
+        return;
+    }
+    if (found == fingers_.end()) return;
+    if (finger.type == SDL_FINGERMOTION) {
+        director.queueTouchMoved(found->second, at);
+    } else {
+        director.queueTouchEnded(found->second, at);
+        fingers_.erase(found);
+    }
+}
+
+void InputRouter::addController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (!handle) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    if (controllers_.count(id) != 0) {
+        SDL_GameControllerClose(handle);  // already open: the open above only counted it again
+        return;
+    }
+    controllers_[id].handle = handle;
+}
+
+void InputRouter::removeController(SDL_JoystickID id) {
+    auto found = controllers_.find(id);
+    if (found == controllers_.end()) return;
+    Controller& c = found->second;
+    c.padLeft = c.padRight = c.stickLeft = c.stickRight = false;
+    updateDirections(c);
+    // Buttons held when the pad went away must not stay down.
+    if (c.jump) release(kJumpKey);
+    if (c.fire) release(kFireKey);
+    if (c.back) release(KeyCode::Escape);
+    SDL_GameControllerClose(c.handle);
+    controllers_.erase(found);
+}
+
+void InputRouter::updateDirections(Controller& c) {
+    const bool left = c.padLeft || c.stickLeft;
+    const bool right = c.padRight || c.stickRight;
+    if (left != c.heldLeft) {
+        c.heldLeft = left;
+        left ? press(KeyCode::Left) : release(KeyCode::Left);
+    }
+    if (right != c.heldRight) {
+        c.heldRight = right;
+        right ? press(KeyCode::Right) : release(KeyCode::Right);
+    }
+}
+
+void InputRouter::controllerButton(const SDL_ControllerButtonEvent& button) {
+    auto found = controllers_.find(button.which);
+    if (found == controllers_.end()) return;
+    Controller& c = found->second;
+    const bool down = button.state == SDL_PRESSED;
+    KeyCode key = KeyCode::None;
+    bool* flag = nullptr;
+    switch (button.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            c.padLeft = down;
+            updateDirections(c);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            c.padRight = down;
+            updateDirections(c);
+            return;
+        case SDL_CONTROLLER_BUTTON_A: key = kJumpKey; flag = &c.jump; break;  // south
+        case SDL_CONTROLLER_BUTTON_X: key = kFireKey; flag = &c.fire; break;  // west
+        case SDL_CONTROLLER_BUTTON_BACK: key = KeyCode::Escape; flag = &c.back; break;
+        default: return;
+    }
+    if (*flag == down) return;
+    *flag = down;
+    down ? press(key) : release(key);
+}
+
+void InputRouter::controllerAxis(const SDL_ControllerAxisEvent& axis) {
+    if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+    auto found = controllers_.find(axis.which);
+    if (found == controllers_.end()) return;
+    Controller& c = found->second;
+    const int v = axis.value;
+    c.stickLeft = c.stickLeft ? v < -kStickRelease : v < -kStickPress;
+    c.stickRight = c.stickRight ? v > kStickRelease : v > kStickPress;
+    updateDirections(c);
+}
+
+bool InputRouter::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: handleKey(event.key); return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: handleMouse(event); return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: handleFinger(event.tfinger); return true;
+        case SDL_CONTROLLERDEVICEADDED: addController(event.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: removeController(event.cdevice.which); return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: controllerButton(event.cbutton); return true;
+        case SDL_CONTROLLERAXISMOTION: controllerAxis(event.caxis); return true;
+        default: return false;
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,418 @@
+// runPlatform: the desktop window, its frame loop and the platform hooks.
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "backend/sdl/sdl_fonts.h"
+#include "backend/sdl/sdl_input.h"
+#include "backend/sdl/sdl_offscreen.h"
+#include "backend/sdl/sdl_renderer.h"
+#include "engine/application.h"
+#include "engine/desktop_audio.h"
+#include "engine/frame_clock.h"
+#include "engine/offscreen.h"
+#include "engine/platform.h"
+#include "engine/resources/audio_engine.h"
+#include "engine/resources/file_access.h"
+#include "engine/resources/picture_cache.h"
+#include "engine/resources/settings_store.h"
+#include "engine/resources/sprite_sheet_cache.h"
+#include "engine/resources/web_address.h"
+#include "engine/scene_director.h"
+#include "engine/time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Quarn";
+// The view's name: the window class / application id the desktop sees, and
+// the folder of the user's data.
+constexpr const char* kViewName = "quarn";
+constexpr const char* kWindowIcon = "icons/quarn_64.png";
+constexpr int kMinimumWindowWidth = 320;   // pixels
+constexpr int kMinimumWindowHeight = 180;
+constexpr int kMaxCatchUpSteps = 4;        // logic steps one displayed frame may run after a stall
+constexpr int kIdleWaitMs = 100;           // event wait while in the background
+constexpr uint64_t kJitterPerSecond = 2000;    // vsync jitter tolerance: 1/2000 s
+constexpr uint64_t kBusyFramePerSecond = 500;  // a frame shorter than 1/500 s: vsync is not holding us
+
+int exitLaunchFailed() { return 1; }
+
+std::string preferencePath() {
+    char* path = SDL_GetPrefPath("", kViewName);
+    if (!path) return std::string();
+    std::string folder(path);
+    SDL_free(path);
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+class Platform {
+public:
+    Platform(Application& app, const PlatformOptions& options) : app_(app), options_(options) {}
+    ~Platform() { shutDown(); }
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    int run();
+
+private:
+    bool startWindow();
+    void installHooks();
+    void installAudio();
+    void setWindowIcon();
+    void updateFrameSize();
+    void shutDown();
+
+    int runHeadless();
+    int runWindowed();
+    bool pumpEvents();
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    bool handleShortcut(const SDL_KeyboardEvent& key);
+    void enterBackground();
+    void enterForeground();
+    void toggleFullscreen();
+    void saveUserScreenshot();
+    void waitForNextStep(const FrameClock& clock, uint64_t frameTicks);
+
+    /// One logic step; false when the run is over.
+    bool step();
+    bool writeScreenshot(const std::string& path);
+
+    Application& app_;
+    PlatformOptions options_;
+    SceneDirector& director_ = *SceneDirector::instance();
+
+    bool sdlStarted_ = false;
+    bool imageStarted_ = false;
+    std::unique_ptr<sdl::FontLibrary> fonts_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<sdl::SdlRenderer> renderer_;
+    std::unique_ptr<sdl::InputRouter> input_;
+    std::unique_ptr<sdl::OffscreenTarget> shots_;
+    bool vsync_ = false;
+    bool launched_ = false;
+    bool background_ = false;
+    bool redraw_ = false;
+
+    long stepsRun_ = 0;
+    bool screenshotDue_ = false;
+    int exitCode_ = 0;
+    bool clockReset_ = false;
+};
+
+int Platform::run() {
+    screenshotDue_ = !options_.screenshotPath.empty();
+    if (options_.screenshotFrame < 1) options_.screenshotFrame = 1;
+
+    SDL_SetHint(SDL_HINT_APP_NAME, kViewName);
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kViewName);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kViewName);
+
+    fonts_ = std::make_unique<sdl::FontLibrary>();
+    if (!options_.headless && !startWindow()) return exitLaunchFailed();
+    installHooks();
+    installAudio();
+
+    director_.setRenderer(nullptr);  // drawing happens once per displayed frame, not per step
+    if (options_.headless) {
+        director_.setFrameSize(Size(static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)));
+    } else {
+        updateFrameSize();
+    }
+    if (!app_.onLaunched()) {
+        std::fprintf(stderr, "quarn: the application did not launch\n");
+        return exitLaunchFailed();
+    }
+    launched_ = true;
+    if (window_) setWindowIcon();
+    return options_.headless ? runHeadless() : runWindowed();
+}
+
+bool Platform::startWindow() {
+    // Touches are touches and clicks are clicks: no synthetic copies either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "quarn: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+
+    const ContextAttributes attributes = app_.contextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attributes.multisampling ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attributes.multisampling ? 4 : 0);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                               options_.windowHeight, flags);
+    if (!window_) {
+        std::fprintf(stderr, "quarn: cannot open a %dx%d window: %s\n", options_.windowWidth, options_.windowHeight,
+                     SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
+
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) {
+        std::fprintf(stderr, "quarn: no accelerated drawing (%s); using the software renderer\n", SDL_GetError());
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+        std::fprintf(stderr, "quarn: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
+    input_ = std::make_unique<sdl::InputRouter>(window_);
+    return true;
+}
+
+void Platform::installHooks() {
+    fonts_->install();
+    PictureCache::install();
+    SpriteSheetCache::install();
+    setDefaultSaveFolderProvider(&preferencePath);
+    setWebAddressLauncher([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+}
+
+void Platform::installAudio() {
+    if (options_.headless || options_.mute) {
+        AudioEngine::install(nullptr);
+        return;
+    }
+    std::string error;
+    std::unique_ptr<AudioEngine> audio = createDesktopAudioEngine(error);
+    if (!audio) std::fprintf(stderr, "quarn: no audio device (%s); playing without sound\n", error.c_str());
+    AudioEngine::install(std::move(audio));
+}
+
+void Platform::setWindowIcon() {
+    if (!imageStarted_) return;
+    const std::string path = FileAccess::instance().fullPath(kWindowIcon);
+    if (path.empty()) return;
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void Platform::updateFrameSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const Size pixels(static_cast<float>(w), static_cast<float>(h));
+    if (pixels == director_.frameSize()) return;
+    director_.setFrameSize(pixels);
+    if (launched_ && options_.onFrameResized) options_.onFrameResized(pixels);
+    redraw_ = true;
+}
+
+void Platform::shutDown() {
+    AudioEngine::instance().end();
+    AudioEngine::install(nullptr);
+    setWebAddressLauncher({});
+    // The save-folder provider stays: the settings store may still flush
+    // into that folder after the window is gone, and it needs no SDL state.
+    shots_.reset();
+    input_.reset();
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdlRenderer_ = nullptr;
+    window_ = nullptr;
+    fonts_.reset();
+    if (imageStarted_) IMG_Quit();
+    if (sdlStarted_) SDL_Quit();
+    imageStarted_ = sdlStarted_ = false;
+}
+
+// ---- the loop ----
+
+bool Platform::step() {
+    if (director_.isEnded()) return false;
+    if (director_.isAnimating()) {
+        if (options_.beforeFrame) options_.beforeFrame(static_cast<long>(director_.frameNumber()) + 1);
+        director_.mainLoop();
+        ++stepsRun_;
+        if (screenshotDue_ && static_cast<long>(director_.frameNumber()) >= options_.screenshotFrame) {
+            screenshotDue_ = false;
+            if (!writeScreenshot(options_.screenshotPath)) exitCode_ = 2;
+            if (options_.headless && (options_.maxFrames < 0 || exitCode_ != 0)) return false;
+        }
+    }
+    if (director_.isEnded()) return false;
+    return options_.maxFrames < 0 || stepsRun_ < options_.maxFrames;
+}
+
+bool Platform::writeScreenshot(const std::string& path) {
+    if (!shots_) shots_ = std::make_unique<sdl::OffscreenTarget>(fonts_.get());
+    RgbaImage image;
+    std::string error;
+    if (!shots_->capture(image, error) || !writePngFile(path, image, error)) {
+        std::fprintf(stderr, "quarn: screenshot %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Platform::runHeadless() {
+    while (step()) {
+        if (!director_.isAnimating()) {
+            // Nothing would ever change again: no window can bring it back.
+            std::fprintf(stderr, "quarn: the frame loop was stopped; ending the headless run\n");
+            break;
+        }
+    }
+    if (screenshotDue_) {
+        std::fprintf(stderr, "quarn: screenshot %s: the run ended before frame %ld\n", options_.screenshotPath.c_str(),
+                     options_.screenshotFrame);
+        exitCode_ = 2;
+    }
+    return exitCode_;
+}
+
+int Platform::runWindowed() {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    FrameClock clock(frequency, kStepsPerSecond, kMaxCatchUpSteps, frequency / kJitterPerSecond);
+    uint64_t last = SDL_GetPerformanceCounter();
+    bool running = true;
+    while (running) {
+        if (!pumpEvents()) break;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const uint64_t elapsed = now - last;
+        last = now;
+        if (clockReset_ || !director_.isAnimating()) {
+            clock.reset();
+            clockReset_ = false;
+        } else {
+            const int steps = clock.advance(elapsed);
+            for (int i = 0; i < steps && running; ++i) running = step();
+        }
+        if (!running || director_.isEnded()) break;
+        if (background_ && !redraw_) {
+            SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+            continue;
+        }
+        redraw_ = false;
+        director_.drawFrame(*renderer_);
+        SDL_RenderPresent(sdlRenderer_);
+        waitForNextStep(clock, SDL_GetPerformanceCounter() - now);
+    }
+    return exitCode_;
+}
+
+void Platform::waitForNextStep(const FrameClock& clock, uint64_t frameTicks) {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    if (vsync_ && frameTicks >= frequency / kBusyFramePerSecond) return;
+    // No vsync to wait for: sleep until the next step is due.
+    const uint64_t pendingTicks = clock.pendingScaled() / kStepsPerSecond;
+    const uint64_t stepTicks = frequency / kStepsPerSecond;
+    if (pendingTicks >= stepTicks) return;
+    const uint64_t ms = (stepTicks - pendingTicks) * 1000 / frequency;
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+bool Platform::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT: handleWindowEvent(event.window); break;
+            case SDL_KEYDOWN:
+                if (handleShortcut(event.key)) break;
+                input_->handle(event);
+                break;
+            default: input_->handle(event); break;
+        }
+    }
+    return true;
+}
+
+bool Platform::handleShortcut(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+        if (!key.repeat) toggleFullscreen();
+        return true;
+    }
+    if (sym == SDLK_F12) {
+        if (!key.repeat) saveUserScreenshot();
+        return true;
+    }
+    return false;
+}
+
+void Platform::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0) enterForeground();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+        default: break;
+    }
+}
+
+void Platform::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    input_->releaseAll();
+    app_.onEnterBackground();
+}
+
+void Platform::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    clockReset_ = true;  // the time away is not caught up
+    app_.onEnterForeground();
+}
+
+void Platform::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "quarn: cannot switch full screen: %s\n", SDL_GetError());
+    }
+    updateFrameSize();
+}
+
+void Platform::saveUserScreenshot() {
+    const std::string folder = resolveSaveFolder("");
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string path = folder + "/quarn-" + stamp + ".png";
+    if (writeScreenshot(path)) std::fprintf(stderr, "quarn: screenshot saved to %s\n", path.c_str());
+}
+
+}  // namespace
+
+int runPlatform(Application& app, const PlatformOptions& options) {
+    Platform platform(app, options);
+    return platform.run();
+}
+
+}  // namespace engine

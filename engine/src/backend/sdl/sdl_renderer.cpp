@@ -1,0 +1,390 @@
+#include "backend/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "backend/sdl/sdl_fonts.h"
+#include "engine/node.h"
+#include "engine/scene_director.h"
+#include "engine/text_label.h"
+#include "engine/texture.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr uint64_t kLabelKeepFrames = 120;  // an undrawn label's picture is dropped after this
+constexpr uint64_t kLabelSweepEvery = 60;   // frames between sweeps
+
+SDL_Color toSdl(const Color4& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The parts of a outside hole: up to four rectangles (above, below, left,
+// right of the hole).
+void subtract(const SDL_Rect& a, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+    const SDL_Rect cut = intersection(a, hole);
+    if (isEmpty(cut)) {
+        out.push_back(a);
+        return;
+    }
+    const SDL_Rect pieces[4] = {
+        {a.x, a.y, a.w, cut.y - a.y},
+        {a.x, cut.y + cut.h, a.w, a.y + a.h - (cut.y + cut.h)},
+        {a.x, cut.y, cut.x - a.x, cut.h},
+        {cut.x + cut.w, cut.y, a.x + a.w - (cut.x + cut.w), cut.h},
+    };
+    for (const SDL_Rect& p : pieces) {
+        if (!isEmpty(p)) out.push_back(p);
+    }
+}
+
+// White glyph coverage of src into dst at (x, y), keeping the larger alpha
+// where lines or glyphs overlap. Both ARGB8888.
+void mergeCoverage(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+    for (int sy = 0; sy < src->h; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dst->h) continue;
+        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
+        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int sx = 0; sx < src->w; ++sx) {
+            const int dx = x + sx;
+            if (dx < 0 || dx >= dst->w) continue;
+            const uint32_t a = std::max(srow[sx] >> 24, drow[dx] >> 24);
+            drow[dx] = (a << 24) | 0x00FFFFFFu;
+        }
+    }
+}
+
+SDL_Surface* blankCoverage(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+    return s;
+}
+
+SDL_Surface* renderLine(TTF_Font* font, const std::string& text) {
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs || glyphs->format->format == SDL_PIXELFORMAT_ARGB8888) return glyphs;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    return converted;
+}
+
+}  // namespace
+
+/// The SDL textures of one engine texture, one per renderer that drew it.
+class TextureBinding : public TextureBackendHandle {
+public:
+    ~TextureBinding() override {
+        for (auto& entry : entries_) {
+            if (entry.second) SDL_DestroyTexture(entry.second);
+            entry.first->forget(this);
+        }
+    }
+    bool find(const SdlRenderer* renderer, SDL_Texture** texture) const {
+        for (const auto& entry : entries_) {
+            if (entry.first == renderer) {
+                *texture = entry.second;
+                return true;
+            }
+        }
+        return false;
+    }
+    void add(SdlRenderer* renderer, SDL_Texture* texture) { entries_.emplace_back(renderer, texture); }
+    void detach(const SdlRenderer* renderer) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].first != renderer) continue;
+            if (entries_[i].second) SDL_DestroyTexture(entries_[i].second);
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+
+private:
+    std::vector<std::pair<SdlRenderer*, SDL_Texture*>> entries_;
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, FontLibrary* fonts) : target_(target), fonts_(fonts) {
+    assert(target);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& entry : labels_) dropLabelPicture(entry.second);
+    const std::set<TextureBinding*> bindings = bindings_;
+    for (TextureBinding* binding : bindings) binding->detach(this);
+}
+
+SDL_FPoint SdlRenderer::toPixels(const Vec2& world) const {
+    return SDL_FPoint{offsetX_ + world.x * scaleX_, offsetY_ + world.y * scaleY_};
+}
+
+void SdlRenderer::beginFrame(const FrameInfo& info) {
+    SDL_GetRendererOutputSize(target_, &outputWidth_, &outputHeight_);
+    // The director's design-to-window mapping, stretched to the output when
+    // it is not the frame size (an offscreen picture of another size).
+    const SceneDirector& director = *SceneDirector::instance();
+    const float kx = info.frameSize.width > 0.f ? static_cast<float>(outputWidth_) / info.frameSize.width : 1.f;
+    const float ky = info.frameSize.height > 0.f ? static_cast<float>(outputHeight_) / info.frameSize.height : 1.f;
+    const Vec2 p0 = director.designToWindow(Vec2(0.f, 0.f));
+    const Vec2 p1 = director.designToWindow(Vec2(1.f, 1.f));
+    scaleX_ = (p1.x - p0.x) * kx;
+    scaleY_ = (p1.y - p0.y) * ky;
+    offsetX_ = p0.x * kx;
+    offsetY_ = p0.y * ky;
+
+    geometryCalls_ = 0;
+    ++frames_;
+    batch_.clear();
+    batchOpen_ = false;
+    regions_.clear();
+    regions_.push_back({SDL_Rect{0, 0, outputWidth_, outputHeight_}});
+
+    SDL_RenderSetClipRect(target_, nullptr);
+    const Color4f& c = info.clearColor;
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    SDL_SetRenderDrawColor(target_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+    SDL_RenderClear(target_);
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    SDL_RenderSetClipRect(target_, nullptr);
+    if (frames_ % kLabelSweepEvery == 0) {
+        for (auto it = labels_.begin(); it != labels_.end();) {
+            if (it->second.lastUsed + kLabelKeepFrames < frames_) {
+                dropLabelPicture(it->second);
+                it = labels_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
+    auto* binding = dynamic_cast<TextureBinding*>(texture.backendHandle());
+    if (!binding) {
+        if (texture.backendHandle()) return nullptr;  // another backend's: not ours to replace
+        auto fresh = std::make_unique<TextureBinding>();
+        binding = fresh.get();
+        // The handle slot is the backend's even on a texture handed in as const.
+        const_cast<Texture&>(texture).setBackendHandle(std::move(fresh));
+    }
+    SDL_Texture* made = nullptr;
+    if (binding->find(this, &made)) return made;
+
+    const int w = texture.width(), h = texture.height();
+    if (w > 0 && h > 0) made = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (made) {
+        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (texture.pixels().size() == bytes) {
+            SDL_UpdateTexture(made, nullptr, texture.pixels().data(), w * 4);
+        } else {
+            // A texture without pixels draws as its tint alone.
+            const std::vector<uint8_t> white(bytes, 255);
+            SDL_UpdateTexture(made, nullptr, white.data(), w * 4);
+        }
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    } else if (reported_.insert(&texture).second) {
+        std::fprintf(stderr, "quarn: cannot make a %dx%d texture of %s: %s\n", w, h,
+                     texture.sourcePath().empty() ? "a picture" : texture.sourcePath().c_str(), SDL_GetError());
+    }
+    binding->add(this, made);  // a failure is remembered too
+    bindings_.insert(binding);
+    return made;
+}
+
+void SdlRenderer::append(SDL_Texture* texture, const Vertex* vertices, std::size_t count) {
+    if (batchOpen_ && texture != batchTexture_) flush();
+    batchTexture_ = texture;
+    batchOpen_ = true;
+    batch_.reserve(batch_.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        batch_.push_back(SDL_Vertex{toPixels(v.position), toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
+    }
+}
+
+void SdlRenderer::flush() {
+    if (!batchOpen_) return;
+    batchOpen_ = false;
+    if (batch_.empty()) return;
+    const int n = static_cast<int>(batch_.size());
+    for (const SDL_Rect& r : regions_.back()) {
+        SDL_RenderSetClipRect(target_, &r);
+        SDL_RenderGeometry(target_, batchTexture_, batch_.data(), n, nullptr, 0);
+        ++geometryCalls_;
+    }
+    batch_.clear();
+}
+
+void SdlRenderer::drawTexturedTriangles(const Node*, const Texture& texture, const Vertex* vertices,
+                                        std::size_t count) {
+    if (count < 3) return;
+    SDL_Texture* t = textureOf(texture);
+    if (!t) return;
+    append(t, vertices, count - count % 3);
+}
+
+void SdlRenderer::drawSolidTriangles(const Node*, const Vertex* vertices, std::size_t count) {
+    if (count < 3) return;
+    append(nullptr, vertices, count - count % 3);
+}
+
+SDL_Rect SdlRenderer::toPixelRect(const Rect& world) const {
+    const SDL_FPoint a = toPixels(Vec2(world.minX(), world.minY()));
+    const SDL_FPoint b = toPixels(Vec2(world.maxX(), world.maxY()));
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    const int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::setRegion(std::vector<SDL_Rect> region) {
+    flush();
+    regions_.push_back(std::move(region));
+}
+
+void SdlRenderer::pushClipRect(const Rect& rect) {
+    const SDL_Rect clip = toPixelRect(rect);
+    std::vector<SDL_Rect> region;
+    for (const SDL_Rect& r : regions_.back()) {
+        const SDL_Rect cut = intersection(r, clip);
+        if (!isEmpty(cut)) region.push_back(cut);
+    }
+    setRegion(std::move(region));
+}
+
+void SdlRenderer::pushInvertedClipRect(const Rect& hole) {
+    const SDL_Rect h = toPixelRect(hole);
+    std::vector<SDL_Rect> region;
+    for (const SDL_Rect& r : regions_.back()) subtract(r, h, region);
+    setRegion(std::move(region));
+}
+
+void SdlRenderer::popClip() {
+    assert(regions_.size() > 1 && "popClip without a clip");
+    if (regions_.size() <= 1) return;
+    flush();
+    regions_.pop_back();
+}
+
+// ---- labels ----
+
+void SdlRenderer::dropLabelPicture(LabelPicture& picture) {
+    if (picture.fill) SDL_DestroyTexture(picture.fill);
+    if (picture.outline) SDL_DestroyTexture(picture.outline);
+    picture.fill = picture.outline = nullptr;
+}
+
+bool SdlRenderer::makeLabelPicture(const TextLabel& label, float scale, LabelPicture& picture) {
+    const int px = FontLibrary::pixelSizeFor(label.fontSize(), scale);
+    TTF_Font* font = fonts_->font(label.fontFile(), px);
+    if (!font) return false;
+    const Size size = label.contentSize();
+    const int w = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
+    const int outline = label.outlineWidth() > 0
+                            ? std::max(1, static_cast<int>(std::lround(static_cast<float>(label.outlineWidth()) * scale)))
+                            : 0;
+    SDL_Surface* fill = blankCoverage(w, h);
+    SDL_Surface* ring = outline > 0 ? blankCoverage(w, h) : nullptr;
+    if (!fill || (outline > 0 && !ring)) {
+        SDL_FreeSurface(fill);
+        SDL_FreeSurface(ring);
+        return false;
+    }
+    const int ascent = TTF_FontAscent(font);
+    for (const TextLine& line : label.lines()) {
+        if (line.text.empty()) continue;
+        const int x = static_cast<int>(std::lround(line.baseline.x * scale));
+        const int top = static_cast<int>(std::lround((size.height - line.baseline.y) * scale)) - ascent;
+        if (SDL_Surface* glyphs = renderLine(font, line.text)) {
+            mergeCoverage(fill, glyphs, x, top);
+            SDL_FreeSurface(glyphs);
+        }
+        if (ring) {
+            TTF_SetFontOutline(font, outline);
+            SDL_Surface* stroked = renderLine(font, line.text);
+            TTF_SetFontOutline(font, 0);
+            if (stroked) {
+                mergeCoverage(ring, stroked, x - outline, top - outline);
+                SDL_FreeSurface(stroked);
+            }
+        }
+    }
+    picture.fill = SDL_CreateTextureFromSurface(target_, fill);
+    picture.outline = ring ? SDL_CreateTextureFromSurface(target_, ring) : nullptr;
+    SDL_FreeSurface(fill);
+    SDL_FreeSurface(ring);
+    for (SDL_Texture* t : {picture.fill, picture.outline}) {
+        if (!t) continue;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    picture.width = w;
+    picture.height = h;
+    picture.usedWidth = size.width * scale / static_cast<float>(w);
+    picture.usedHeight = size.height * scale / static_cast<float>(h);
+    ++labelRenders_;
+    return picture.fill != nullptr;
+}
+
+void SdlRenderer::drawLabelQuad(SDL_Texture* texture, const LabelPicture& picture, const TextLabel& label,
+                                const Transform& nodeToWorld, const Color4& color) {
+    const Size size = label.contentSize();
+    const float u = picture.usedWidth, v = picture.usedHeight;
+    const Vertex bl{nodeToWorld.apply(Vec2(0.f, 0.f)), Vec2(0.f, v), color};
+    const Vertex br{nodeToWorld.apply(Vec2(size.width, 0.f)), Vec2(u, v), color};
+    const Vertex tr{nodeToWorld.apply(Vec2(size.width, size.height)), Vec2(u, 0.f), color};
+    const Vertex tl{nodeToWorld.apply(Vec2(0.f, size.height)), Vec2(0.f, 0.f), color};
+    const Vertex quad[6] = {bl, br, tr, bl, tr, tl};
+    append(texture, quad, 6);
+}
+
+void SdlRenderer::drawText(const Node* source, const TextLabel& label, const Transform& nodeToWorld,
+                           const Color4& textColor, const Color4& outlineColor) {
+    if (!fonts_ || label.lines().empty()) return;
+    const float scale = std::fabs(scaleX_);
+    // Everything the picture depends on; colours are not in it (they tint).
+    char head[96];
+    std::snprintf(head, sizeof head, "%g|%d|%g|%g|%g|", static_cast<double>(label.fontSize()), label.outlineWidth(),
+                  static_cast<double>(scale), static_cast<double>(label.contentSize().width),
+                  static_cast<double>(label.contentSize().height));
+    std::string key = label.fontFile();
+    key += '|';
+    key += head;
+    for (const TextLine& line : label.lines()) {
+        char at[48];
+        std::snprintf(at, sizeof at, "%g,%g:", static_cast<double>(line.baseline.x),
+                      static_cast<double>(line.baseline.y));
+        key += at;
+        key += line.text;
+        key += '\n';
+    }
+
+    LabelPicture& picture = labels_[source ? source : &label];
+    if (picture.key != key) {
+        dropLabelPicture(picture);
+        picture.key = key;
+        makeLabelPicture(label, scale, picture);
+    }
+    picture.lastUsed = frames_;
+    if (picture.outline && label.outlineWidth() > 0) drawLabelQuad(picture.outline, picture, label, nodeToWorld, outlineColor);
+    if (picture.fill) drawLabelQuad(picture.fill, picture, label, nodeToWorld, textColor);
+}
+
+}  // namespace engine::sdl

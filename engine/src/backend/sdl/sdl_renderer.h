@@ -1,0 +1,103 @@
+#pragma once
+
+// The core's Renderer on an SDL_Renderer (accelerated or software).
+//
+// Triangles go out through SDL_RenderGeometry, so every transform, flip,
+// tint and opacity shows; consecutive draws of one texture are batched into
+// one call. Clipping keeps the allowed area as a list of disjoint pixel
+// rectangles: a clip rectangle intersects them, an inverted one cuts the hole
+// out of them, and a batch is drawn once per rectangle through SDL's clip
+// rectangle, so both kinds clip exactly. Labels become two cached textures
+// (outline and glyphs, white, tinted when drawn), made again only when what
+// they show changes.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/renderer.h"
+
+namespace engine::sdl {
+
+class FontLibrary;
+class TextureBinding;
+
+class SdlRenderer : public Renderer {
+public:
+    /// Draws with target (not owned; it must outlive this object). fonts may
+    /// be null: labels are then not drawn.
+    SdlRenderer(SDL_Renderer* target, FontLibrary* fonts);
+    /// Destroys the SDL textures it made (before the SDL_Renderer goes).
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const FrameInfo& info) override;
+    void endFrame() override;
+    void drawTexturedTriangles(const Node* source, const Texture& texture, const Vertex* vertices,
+                               std::size_t count) override;
+    void drawSolidTriangles(const Node* source, const Vertex* vertices, std::size_t count) override;
+    void drawText(const Node* source, const TextLabel& label, const Transform& nodeToWorld,
+                  const Color4& textColor, const Color4& outlineColor) override;
+    void pushClipRect(const Rect& rect) override;
+    void pushInvertedClipRect(const Rect& hole) override;
+    void popClip() override;
+
+    /// SDL_RenderGeometry calls of the last frame (batching checks).
+    uint64_t geometryCalls() const { return geometryCalls_; }
+    /// Label textures made so far (cache checks).
+    uint64_t labelRenders() const { return labelRenders_; }
+
+    /// A world point (points, y up) to output pixels, with the mapping of the
+    /// frame being drawn.
+    SDL_FPoint toPixels(const Vec2& world) const;
+
+    // TextureBinding bookkeeping.
+    void forget(TextureBinding* binding) { bindings_.erase(binding); }
+
+private:
+    struct LabelPicture {
+        std::string key;  // what the picture shows; a change makes it again
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;
+        int width = 0, height = 0;   // pixels
+        float usedWidth = 0.f, usedHeight = 0.f;  // of the texture, fractions
+        uint64_t lastUsed = 0;       // frame count
+    };
+
+    SDL_Texture* textureOf(const Texture& texture);
+    void append(SDL_Texture* texture, const Vertex* vertices, std::size_t count);
+    void flush();
+    void setRegion(std::vector<SDL_Rect> region);
+    SDL_Rect toPixelRect(const Rect& world) const;
+    bool makeLabelPicture(const TextLabel& label, float scale, LabelPicture& picture);
+    void dropLabelPicture(LabelPicture& picture);
+    void drawLabelQuad(SDL_Texture* texture, const LabelPicture& picture, const TextLabel& label,
+                       const Transform& nodeToWorld, const Color4& color);
+
+    SDL_Renderer* target_;
+    FontLibrary* fonts_;
+    std::set<TextureBinding*> bindings_;
+    std::set<const Texture*> reported_;
+
+    // World to pixels: (x, y) -> (offsetX + x * scaleX, offsetY + y * scaleY).
+    float scaleX_ = 1.f, scaleY_ = -1.f, offsetX_ = 0.f, offsetY_ = 0.f;
+    int outputWidth_ = 0, outputHeight_ = 0;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    bool batchOpen_ = false;
+    std::vector<SDL_Vertex> batch_;
+
+    std::vector<std::vector<SDL_Rect>> regions_;  // stack; back() is in force
+    uint64_t geometryCalls_ = 0;
+
+    std::map<const Node*, LabelPicture> labels_;
+    uint64_t frames_ = 0;
+    uint64_t labelRenders_ = 0;
+};
+
+}  // namespace engine::sdl
