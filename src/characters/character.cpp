@@ -1,0 +1,297 @@
+#include "characters/character.h"
+
+#include <cassert>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "app/data_stub.h"
+#include "app/game_constants.h"
+#include "characters/player.h"
+#include "engine/actions.h"
+#include "engine/resource_hooks.h"
+#include "engine/resources/armature.h"
+#include "level/tile_map_layer.h"
+
+namespace {
+
+// Knock-out: the fling (points per frame), the spin and the wait before the
+// character leaves play (seconds).
+constexpr float kHitFlingSpeedX = 8.f;
+constexpr float kHitFlingSpeedY = 12.f;
+constexpr float kHitLimitFactor = 10.f;  // the first knocked-out frame only
+constexpr float kHitSpinDegrees = 1800.f;
+constexpr float kHitSpinSeconds = 2.f;
+constexpr float kHitRemoveDelaySeconds = 2.f;
+
+constexpr float kDyingRemoveDelaySeconds = 1.f;
+
+// A head contact needs an overlap of at least 2 points each way once
+// truncated to whole points, so grazing a ceiling corner does not stop a jump.
+constexpr int kMinContactPoints = 1;
+
+// A relative vertical speed above this (points per frame) counts as landing on
+// top whatever the overlap's shape.
+constexpr float kStompSpeed = 10.f;
+
+// Frames of a registered animation are "<prefix>0001.png" onwards.
+constexpr const char* kFrameNameFormat = "%s%04d.png";
+
+// The tag of the endless frame animation started by play(), so the next
+// play() replaces it instead of running two loops on one sprite.
+constexpr int kLoopingAnimationTag = 0x6c6f6f70;
+
+const engine::Vec2 kCentreAnchor(0.5f, 0.5f);
+
+DataStub& data() { return *DataStub::getInstance(); }
+
+}  // namespace
+
+Character::Character() = default;
+Character::~Character() = default;
+
+Character* Character::createWithCacheNotAdd(SpriteType type, const std::string& frameName,
+                                             const engine::Vec2& position, const engine::Vec2& anchor,
+                                             const engine::Vec2& offset) {
+    auto* character = new (std::nothrow) Character();
+    if (!character || !character->initWithFrameName(frameName)) {
+        delete character;
+        return nullptr;
+    }
+    character->autorelease();
+    character->setTag(toTag(type));
+    character->setAnchor(anchor);
+    character->setPosition(position + offset);
+    return character;
+}
+
+Character* Character::createWithCache(SpriteType type, const std::string& frameName, const engine::Vec2& position,
+                                      const engine::Vec2& anchor, const engine::Vec2& offset) {
+    Character* character = createWithCacheNotAdd(type, frameName, position, anchor, offset);
+    if (character) data().characters.pushBack(character);
+    return character;
+}
+
+bool Character::initWithFrameName(const std::string& frameName) {
+    engine::SpriteFrame* frame = engine::spriteFrameLookup().findSpriteFrame(frameName);
+    return frame && engine::Sprite::initWithFrame(frame);
+}
+
+// ---- Hooks ----
+
+void Character::letDying(StageType /*stage*/) {
+    isDying = true;
+    runAction(engine::ActionSequence::create({engine::DelayAction::create(kDyingRemoveDelaySeconds),
+                                              engine::CallbackAction::create([this] { toRemove = true; })}));
+}
+
+void Character::hit(const engine::Vec2& v) {
+    if (isHit) return;
+    isHit = true;
+    data().playSound("Hit");
+    readyFallSolid();
+    if (armature) armature->stop();
+    setAnchor(kCentreAnchor);
+    velocity.x = v.x > 0.f ? kHitFlingSpeedX : -kHitFlingSpeedX;
+    speedLimit = speedLimit * kHitLimitFactor;
+    velocity.y = kHitFlingSpeedY;
+    const float spin = v.x > 0.f ? kHitSpinDegrees : -kHitSpinDegrees;
+    runAction(engine::ActionSequence::create({engine::RotateAction::by(kHitSpinSeconds, spin),
+                                              engine::DelayAction::create(kHitRemoveDelaySeconds),
+                                              engine::CallbackAction::create([this] { toRemove = true; })}));
+}
+
+bool Character::isArmor() { return false; }
+bool Character::isLift() { return false; }
+bool Character::canOnLift() { return true; }
+
+void Character::meetTop(TileInfo* tile) {
+    velocity.y = 0.f;
+    nextPosition.y = tile->rect.minY() - boundingBox().size.height;
+}
+
+void Character::meetBottom(TileInfo* tile) {
+    velocity.y = 0.f;
+    nextPosition.y = tile->rect.maxY();
+    if (stopOnLanding) velocity.x = 0.f;
+}
+
+void Character::touchBottom(TileInfo* /*tile*/) {}
+
+// Walkers turn back at walls; the position is left as moved.
+void Character::meetLeft(TileInfo* /*tile*/) { velocity.x = -velocity.x; }
+void Character::meetRight(TileInfo* /*tile*/) { velocity.x = -velocity.x; }
+
+void Character::meetTop(const engine::Rect& rect) { meetTop(TileInfo::create(rect)); }
+void Character::meetBottom(const engine::Rect& rect) { meetBottom(TileInfo::create(rect)); }
+void Character::meetLeft(const engine::Rect& rect) { meetLeft(TileInfo::create(rect)); }
+void Character::meetRight(const engine::Rect& rect) { meetRight(TileInfo::create(rect)); }
+
+void Character::step() {
+    setDirection();
+    accelerate();
+    nextPosition = position() + velocity + carryOffset;
+    computeNextRect();
+
+    // Every check below uses the box computed above, before any handler has
+    // corrected nextPosition: that is intended.
+    const SurroundingTiles tiles = getSurroundingTiles();
+    resolveHead(tiles);
+    const bool landed = resolveFeet(tiles);
+    resolveSides(tiles);
+
+    onGroundFlag = landed;
+    setPosition(nextPosition);
+}
+
+void Character::hit_step() {
+    setDirection();
+    accelerate();
+    nextPosition = position() + velocity;
+    acceleration = gravity;
+    speedLimit = hitSpeedLimit;
+    readyFallSolid();
+    setPosition(nextPosition);
+}
+
+void Character::riseCoin(int /*count*/) { data().addSp(SpriteType::RisingCoin, position(), engine::Vec2()); }
+
+void Character::meet() {}
+void Character::hurt() {}
+
+void Character::setDirection() {
+    if (!armature) return;
+    if (velocity.x > 0.f)
+        armature->setScaleX(-1.f);
+    else if (velocity.x < 0.f)
+        armature->setScaleX(1.f);
+}
+
+SurroundingTiles Character::getSurroundingTiles() {
+    TileMapLayer* layer = data().tileMapLayer;
+    assert(layer && "a character steps only while a level is loaded");
+    if (!layer) return SurroundingTiles();
+    return layer->getSurroundingTilesForRect(nextRect, false);
+}
+
+// ---- Motion helpers ----
+
+void Character::computeNextRect() {
+    const engine::Size box = boundingBox().size;
+    const float halfWidth = box.width / 2.f;
+    if (armature) {
+        const engine::Rect a = armature->boundingBox();
+        nextRect = engine::Rect(nextPosition.x + a.origin.x - halfWidth, nextPosition.y, a.size.width,
+                                a.size.height + a.origin.y);
+    } else if (anchor() == kCentreAnchor) {
+        nextRect = engine::Rect(nextPosition.x - halfWidth, nextPosition.y - box.height / 2.f, box.width, box.height);
+    } else {
+        nextRect = engine::Rect(nextPosition.x - halfWidth, nextPosition.y, box.width, box.height);
+    }
+}
+
+void Character::resolveHead(const SurroundingTiles& tiles) {
+    TileInfo* head = tiles.find(2);
+    if (!head) head = tiles.find(3);
+    if (!head) head = tiles.find(1);
+    if (!head || !head->rect.intersects(nextRect)) return;
+    // The tag is not looked at: hidden blocks are struck from below.
+    const engine::Rect overlap = data().getOverlapRect(head->rect, nextRect);
+    if (static_cast<int>(overlap.size.width) > kMinContactPoints &&
+        static_cast<int>(overlap.size.height) > kMinContactPoints && velocity.y > 0.f)
+        meetTop(head);
+}
+
+bool Character::resolveFeet(const SurroundingTiles& tiles) {
+    const int hidden = toTag(SpriteType::HiddenBlock);
+    if (TileInfo* below = tiles.find(9)) {
+        // Present but ignored or apart: the corners are not consulted.
+        if (below->tag == hidden || !below->rect.intersects(nextRect)) return false;
+        land(below);
+        return true;
+    }
+    TileInfo* corner = tiles.find(8);
+    if (!corner) corner = tiles.find(10);
+    if (!corner || corner->tag == hidden || !corner->rect.intersects(nextRect)) return false;
+    const engine::Rect overlap = data().getOverlapRect(corner->rect, nextRect);
+    if (static_cast<int>(overlap.size.width) <= kMinContactPoints) return false;
+    land(corner);
+    return true;
+}
+
+void Character::land(TileInfo* floor) {
+    if (velocity.y < 0.f) meetBottom(floor);
+    touchBottom(floor);
+}
+
+void Character::resolveSides(const SurroundingTiles& tiles) {
+    const int hidden = toTag(SpriteType::HiddenBlock);
+    TileInfo* left = tiles.find(4);
+    if (!left) left = tiles.find(6);
+    if (left && left->tag != hidden && left->rect.intersects(nextRect) && velocity.x < 0.f) meetLeft(left);
+
+    TileInfo* right = tiles.find(5);
+    if (!right) right = tiles.find(7);
+    if (right && right->tag != hidden && right->rect.intersects(nextRect) && velocity.x > 0.f) meetRight(right);
+}
+
+// ---- Frame animations ----
+
+void Character::addActionWithCache(const std::string& name, const std::string& prefix, int count, float delay) {
+    std::vector<engine::SpriteFrame*> frames;
+    std::vector<char> frameName(prefix.size() + 16);
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(frameName.data(), frameName.size(), kFrameNameFormat, prefix.c_str(), i);
+        if (engine::SpriteFrame* frame = engine::spriteFrameLookup().findSpriteFrame(frameName.data()))
+            frames.push_back(frame);
+    }
+    // Missing frames are content faults the sheet loader has reported; an
+    // animation without any frame is not stored, so play() runs nothing.
+    if (frames.empty()) return;
+    actions.insert(name, engine::FrameAnimate::create(engine::FrameAnimation::create(frames, delay, 1)));
+}
+
+void Character::play(const std::string& name) {
+    if (currentAction == name) return;
+    currentAction = name;
+    engine::FrameAnimate* animation = actions.find(name);
+    if (!animation) return;
+    stopActionByTag(kLoopingAnimationTag);
+    engine::Action* loop = engine::RepeatAction::forever(animation->clone());
+    loop->setTag(kLoopingAnimationTag);
+    runAction(loop);
+}
+
+void Character::playOnce(const std::string& name) {
+    if (engine::FrameAnimate* animation = actions.find(name)) runAction(animation->clone());
+}
+
+// ---- Meetings ----
+
+bool Character::stepOnTop(Character* other) {
+    assert(other);
+    if (isHit || !other) return false;
+    const engine::Rect otherBox = other->boundingBox();
+    const float feetY = other->position().y;
+    const engine::Rect overlap = data().getOverlapRect(otherBox, bodyRect);
+    // A rider standing still on a platform has velocity.y 0, but its pending
+    // value still holds the landing speed, which keeps the test true.
+    const float rel = isLift() ? velocity.y - other->pendingVelocity.y : velocity.y - other->velocity.y;
+    const bool fromAbove = rel > kStompSpeed || (rel > 0.f && overlap.size.width >= overlap.size.height);
+    return fromAbove && overlap.minY() == feetY;
+}
+
+bool Character::stepOnTopWithSound() {
+    const bool onTop = stepOnTop(data().player);
+    if (onTop) data().playSound("Step On");
+    return onTop;
+}
+
+void Character::beforeMeet() {
+    if (isDying) return;
+    const Player* player = data().player;
+    // The star knocks enemies away in the player's direction; the enemy still
+    // reacts below in the same frame.
+    if (player && player->isInvincible && tag() != toTag(SpriteType::Bullet)) hit(player->velocity);
+    meet();
+}
