@@ -9,58 +9,66 @@ using DataStoreTest = AppTest;
 
 struct IntValue {
     const char* key;
-    void (DataStub::*load)();
-    int DataStub::*field;
+    void (*load)(DataStub&);
+    int (*field)(DataStub&);
     int defaultValue;
 };
 
+// Loaders and fields through small functions: calls through member pointers
+// trip a false alarm of the vptr sanitizer.
+#define QUARN_INT_VALUE(key, loader, field, value) \
+    {key, [](DataStub& d) { d.loader(); }, [](DataStub& d) { return d.field; }, value}
 const IntValue kIntValues[] = {
-    {"blood_num", &DataStub::initBloodNum, &DataStub::bloodNum, 2},
-    {"bullet_num", &DataStub::initBulletNum, &DataStub::bulletNum, 3},
-    {"coin_num", &DataStub::initCoinNum, &DataStub::coinNum, 0},
-    {"gem_num", &DataStub::initGemNum, &DataStub::gemNum, 10},
-    {"current_level_num", &DataStub::initCurrentLevelNum, &DataStub::currentLevelNum, 1},
-    {"reach_level_num", &DataStub::initReachLevelNum, &DataStub::reachLevelNum, 1},
+    QUARN_INT_VALUE("blood_num", initBloodNum, bloodNum, 2),
+    QUARN_INT_VALUE("bullet_num", initBulletNum, bulletNum, 3),
+    QUARN_INT_VALUE("coin_num", initCoinNum, coinNum, 0),
+    QUARN_INT_VALUE("gem_num", initGemNum, gemNum, 10),
+    QUARN_INT_VALUE("current_level_num", initCurrentLevelNum, currentLevelNum, 1),
+    QUARN_INT_VALUE("reach_level_num", initReachLevelNum, reachLevelNum, 1),
 };
+#undef QUARN_INT_VALUE
 
 struct BoolValue {
     const char* key;
-    void (DataStub::*load)();
-    bool DataStub::*field;
+    void (*load)(DataStub&);
+    bool (*field)(DataStub&);
     bool defaultValue;
 };
 
+#define QUARN_BOOL_VALUE(key, loader, field, value) \
+    {key, [](DataStub& d) { d.loader(); }, [](DataStub& d) { return d.field; }, value}
 const BoolValue kBoolValues[] = {
-    {"play_sound", &DataStub::initPlaySound, &DataStub::playSoundOn, true},
-    {"play_music", &DataStub::initPlayMusic, &DataStub::playMusicOn, true},
-    {"review_tip_showed", &DataStub::initReviewTipShowed, &DataStub::reviewTipShowed, false},
-    {"tutorial_showed", &DataStub::initTutorialShowed, &DataStub::tutorialShowed, false},
+    QUARN_BOOL_VALUE("play_sound", initPlaySound, playSoundOn, true),
+    QUARN_BOOL_VALUE("play_music", initPlayMusic, playMusicOn, true),
+    QUARN_BOOL_VALUE("review_tip_showed", initReviewTipShowed, reviewTipShowed, false),
+    QUARN_BOOL_VALUE("tutorial_showed", initTutorialShowed, tutorialShowed, false),
 };
+#undef QUARN_BOOL_VALUE
 
 TEST_F(DataStoreTest, FirstLoadWritesTheCompanionKeyAndTheDefaultAndALaterLoadReadsNothing) {
     for (const IntValue& v : kIntValues) {
         SCOPED_TRACE(v.key);
-        (data->*v.load)();
+        v.load(*data);
         EXPECT_TRUE(store().boolValue(std::string(v.key) + "_has_key"));
         EXPECT_TRUE(store().hasKey(v.key));
         EXPECT_EQ(store().intValue(v.key), v.defaultValue);
-        EXPECT_EQ(data->*v.field, v.defaultValue);
+        EXPECT_EQ(v.field(*data), v.defaultValue);
 
         store().setInt(v.key, v.defaultValue + 5);
-        (data->*v.load)();
-        EXPECT_EQ(data->*v.field, v.defaultValue);
+        v.load(*data);
+        EXPECT_EQ(v.field(*data), v.defaultValue);
     }
     for (const BoolValue& v : kBoolValues) {
         SCOPED_TRACE(v.key);
-        (data->*v.load)();
+        v.load(*data);
         EXPECT_TRUE(store().boolValue(std::string(v.key) + "_has_key"));
         EXPECT_TRUE(store().hasKey(v.key));
         EXPECT_EQ(store().boolValue(v.key), v.defaultValue);
-        EXPECT_EQ(data->*v.field, v.defaultValue);
+        EXPECT_EQ(v.field(*data), v.defaultValue);
 
         store().setBool(v.key, !v.defaultValue);
-        (data->*v.load)();
-        EXPECT_EQ(data->*v.field, v.defaultValue);
+        v.load(*data);
+        EXPECT_EQ(v.field(*data), v.defaultValue);
     }
 }
 
