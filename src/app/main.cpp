@@ -1,0 +1,94 @@
+// The desktop entry point: the command line, the application object and the
+// platform's frame loop.
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/quarn_application.h"
+#include "app/run_summary.h"
+#include "app/scripted_input.h"
+#include "engine/platform.h"
+#include "engine/resources/file_access.h"
+#include "engine/resources/settings_store.h"
+#include "engine/scene_director.h"
+
+namespace {
+
+void logDebug(const char* tag, const std::string& message) { std::fprintf(stderr, "D/%s: %s\n", tag, message.c_str()); }
+
+int rejectCommandLine(const std::string& program, const std::string& problem) {
+    std::cerr << program << ": " << problem << "\n\n" << usageText(program);
+    return kUsageExitCode;
+}
+
+engine::PlatformOptions platformOptionsFor(const LaunchOptions& o) {
+    engine::PlatformOptions p;
+    p.windowWidth = o.windowWidth;
+    p.windowHeight = o.windowHeight;
+    p.fullscreen = o.fullscreen;
+    p.headless = o.headless;
+    p.screenshotPath = o.screenshotPath;
+    p.screenshotFrame = o.screenshotFrame;
+    p.maxFrames = o.frames;
+    p.mute = o.mute;
+    p.onFrameResized = applyDesignResolution;
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    logDebug("main", "entry point main");
+    QuarnApplication* app = QuarnApplication::install(std::make_unique<QuarnApplication>());
+
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "quarn").filename().string();
+    const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    int exitCode = 0;
+    switch (parsed.action) {
+    case ParsedCommandLine::Action::Fail: exitCode = rejectCommandLine(program, parsed.error); break;
+    case ParsedCommandLine::Action::ShowHelp: std::cout << usageText(program); break;
+    case ParsedCommandLine::Action::ShowVersion: std::cout << "quarn " << QUARN_VERSION << "\n"; break;
+    case ParsedCommandLine::Action::Run: {
+        const LaunchOptions& options = parsed.options;
+        if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir)) {
+            exitCode = rejectCommandLine(program, "--data " + options.dataDir + ": no such folder");
+            break;
+        }
+        ScriptedInput script;
+        std::string error;
+        if (!options.inputFile.empty() && !script.load(options.inputFile, error)) {
+            exitCode = rejectCommandLine(program, error);
+            break;
+        }
+        engine::setSaveFolderOption(options.saveDir);
+        engine::FileAccess::instance().setResourceRoot(engine::resolveResourceRoot(options.dataDir));
+        app->setFirstLevel(options.level);
+
+        engine::PlatformOptions platform = platformOptionsFor(options);
+        engine::SceneDirector* director = engine::SceneDirector::instance();
+        RunSummary summary;
+        long framesStarted = 0;
+        platform.beforeFrame = [&](long frame) {
+            framesStarted = frame;
+            // The state the previous frame left, in case the scene is gone at the end.
+            if (options.summary && frame > 1) summary = collectRunSummary(options.level, frame - 1);
+            script.deliver(frame, *director);
+        };
+        exitCode = engine::runPlatform(*app, platform);
+        if (options.summary) {
+            if (director->runningScene() != nullptr) summary = collectRunSummary(options.level, framesStarted);
+            summary.frames = framesStarted;
+            std::cout << runSummaryJson(summary) << std::endl;
+        }
+        engine::SettingsStore::closeShared();
+        break;
+    }
+    }
+    QuarnApplication::install(nullptr);
+    return exitCode;
+}
