@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/game_constants.h"
 #include "engine/geometry.h"
 
 // A point mass stepped once per frame: velocities are points per frame,
@@ -23,14 +24,14 @@ public:
         onLiftFlag = false;
     }
 
-    engine::Vec2 acceleration{0.f, -0.8f};
-    engine::Vec2 velocity{-1.f, 0.f};
+    engine::Vec2 acceleration = gravity;
+    engine::Vec2 velocity = initialVelocity;
     // x: the last horizontal velocity the limit accepted; y: velocity.y plus
     // acceleration.y as last computed, before the fall clamp.
     engine::Vec2 pendingVelocity{0.f, 0.f};
     // x: speed above which speed-raising acceleration is refused; y: the
     // lowest vertical velocity (terminal fall speed, negative).
-    engine::Vec2 speedLimit{5.f, -16.f};
+    engine::Vec2 speedLimit = characterSpeedLimit;
     bool onGroundFlag = false;  // a floor tile was met by the last step
     bool onLiftFlag = false;    // standing on a platform (set by the frame loop)
 };
