@@ -42,7 +42,8 @@ constexpr int kIdleWaitMs = 100;           // event wait while in the background
 constexpr uint64_t kJitterPerSecond = 2000;    // vsync jitter tolerance: 1/2000 s
 constexpr uint64_t kBusyFramePerSecond = 500;  // a frame shorter than 1/500 s: vsync is not holding us
 
-int exitLaunchFailed() { return 1; }
+constexpr int kExitLaunchFailed = 1;
+constexpr int kExitScreenshotFailed = 2;
 
 std::string preferencePath() {
     char* path = SDL_GetPrefPath("", kViewName);
@@ -117,7 +118,7 @@ int Platform::run() {
     SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kViewName);
 
     fonts_ = std::make_unique<sdl::FontLibrary>();
-    if (!options_.headless && !startWindow()) return exitLaunchFailed();
+    if (!options_.headless && !startWindow()) return kExitLaunchFailed;
     installHooks();
     installAudio();
 
@@ -129,7 +130,7 @@ int Platform::run() {
     }
     if (!app_.onLaunched()) {
         std::fprintf(stderr, "quarn: the application did not launch\n");
-        return exitLaunchFailed();
+        return kExitLaunchFailed;
     }
     launched_ = true;
     if (window_) setWindowIcon();
@@ -254,7 +255,7 @@ bool Platform::step() {
         ++stepsRun_;
         if (screenshotDue_ && static_cast<long>(director_.frameNumber()) >= options_.screenshotFrame) {
             screenshotDue_ = false;
-            if (!writeScreenshot(options_.screenshotPath)) exitCode_ = 2;
+            if (!writeScreenshot(options_.screenshotPath)) exitCode_ = kExitScreenshotFailed;
             if (options_.headless && (options_.maxFrames < 0 || exitCode_ != 0)) return false;
         }
     }
@@ -266,10 +267,11 @@ bool Platform::writeScreenshot(const std::string& path) {
     if (!shots_) shots_ = std::make_unique<sdl::OffscreenTarget>(fonts_.get());
     RgbaImage image;
     std::string error;
-    if (!shots_->capture(image, error) || !writePngFile(path, image, error)) {
-        std::fprintf(stderr, "quarn: screenshot %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
+    bool ok = shots_->capture(image, error);
+    if (!ok) error = path + ": " + error;
+    else ok = writePngFile(path, image, error);  // its message names the file
+    if (!ok) std::fprintf(stderr, "quarn: screenshot %s\n", error.c_str());
+    return ok;
     return true;
 }
 
@@ -284,7 +286,7 @@ int Platform::runHeadless() {
     if (screenshotDue_) {
         std::fprintf(stderr, "quarn: screenshot %s: the run ended before frame %ld\n", options_.screenshotPath.c_str(),
                      options_.screenshotFrame);
-        exitCode_ = 2;
+        exitCode_ = kExitScreenshotFailed;
     }
     return exitCode_;
 }

@@ -1,0 +1,117 @@
+// The SDL2_mixer audio engine on SDL's dummy audio driver: ids, overlap,
+// music replacement, preload callbacks and failures.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/desktop_audio.h"
+#include "engine/resources/file_access.h"
+#include "engine/resources/resource_log.h"
+
+namespace engine {
+namespace {
+
+class DesktopAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        FileAccess::instance().setResourceRoot(QUARN_RES_DIR);
+        FileAccess::instance().resetSearchPaths();
+        previousSink_ = setResourceLogSink([this](const std::string& m) { warnings_.push_back(m); });
+        std::string error;
+        audio_ = createDesktopAudioEngine(error);
+        ASSERT_NE(audio_, nullptr) << error;
+    }
+    void TearDown() override {
+        audio_.reset();
+        setResourceLogSink(previousSink_);
+    }
+
+    std::unique_ptr<AudioEngine> audio_;
+    std::vector<std::string> warnings_;
+    ResourceLogSink previousSink_;
+};
+
+TEST_F(DesktopAudio, EffectsOverlapWithFreshIds) {
+    const int a = audio_->play("sound/Coin.ogg", false, 1.f);
+    const int b = audio_->play("sound/Coin.ogg", false, 0.5f);
+    const int c = audio_->play("sound/Jump Small.ogg", false, 1.f);
+    ASSERT_NE(a, AudioEngine::kInvalidId);
+    EXPECT_GT(b, a);
+    EXPECT_GT(c, b);
+    // Stopping one leaves the others; stopping again, or an unknown id, is harmless.
+    audio_->stop(b);
+    audio_->stop(b);
+    audio_->stop(9999);
+    audio_->stop(AudioEngine::kInvalidId);
+    const int d = audio_->play("sound/Coin.ogg", false, 1.f);
+    EXPECT_GT(d, c) << "ids are never reused";
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(DesktopAudio, MusicLoopsAndANewTrackReplacesIt) {
+    const int first = audio_->play("sound/music_1.ogg", true, 1.f);
+    ASSERT_NE(first, AudioEngine::kInvalidId);
+    const int second = audio_->play("sound/music_2.ogg", true, 1.f);
+    ASSERT_NE(second, AudioEngine::kInvalidId);
+    EXPECT_GT(second, first);
+    // The replaced track's id is stopped already: stopping it must not stop the new one.
+    audio_->stop(first);
+    audio_->pauseAll();
+    audio_->resumeAll();
+    audio_->stop(second);
+    audio_->stop(second);
+    EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(DesktopAudio, PreloadReportsThroughItsCallback) {
+    struct Case {
+        const char* file;
+        bool ok;
+    };
+    const Case cases[] = {{"sound/music_3.ogg", true}, {"sound/Hit.ogg", true}, {"sound/none.ogg", false}};
+    for (const Case& c : cases) {
+        int calls = 0;
+        bool result = !c.ok;
+        audio_->preload(c.file, [&](bool ok) {
+            ++calls;
+            result = ok;
+        });
+        EXPECT_EQ(calls, 1) << c.file;
+        EXPECT_EQ(result, c.ok) << c.file;
+    }
+    // A preloaded file then plays as music or as an effect.
+    EXPECT_NE(audio_->play("sound/music_3.ogg", true, 1.f), AudioEngine::kInvalidId);
+    EXPECT_NE(audio_->play("sound/Hit.ogg", false, 1.f), AudioEngine::kInvalidId);
+}
+
+TEST_F(DesktopAudio, BadFilesFailWithOneWarningEach) {
+    const std::string notSound = std::string(QUARN_RES_DIR) + "/icons/quarn_16.png";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(audio_->play("sound/missing.ogg", false, 1.f), AudioEngine::kInvalidId);
+        EXPECT_EQ(audio_->play(notSound, true, 1.f), AudioEngine::kInvalidId);
+    }
+    ASSERT_EQ(warnings_.size(), 2u);
+    EXPECT_NE(warnings_[0].find("sound/missing.ogg"), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[1].find("quarn_16.png"), std::string::npos) << warnings_[1];
+}
+
+TEST_F(DesktopAudio, NothingPlaysAfterTheEnd) {
+    audio_->play("sound/music_1.ogg", true, 1.f);
+    audio_->end();
+    EXPECT_EQ(audio_->play("sound/Coin.ogg", false, 1.f), AudioEngine::kInvalidId);
+    bool result = true;
+    audio_->preload("sound/Coin.ogg", [&](bool ok) { result = ok; });
+    EXPECT_FALSE(result);
+    audio_->stop(1);
+    audio_->pauseAll();
+    audio_->resumeAll();
+    audio_->end();
+}
+
+}  // namespace
+}  // namespace engine
