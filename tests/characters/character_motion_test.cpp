@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "character_world.h"
+#include "characters/armature_character.h"
+#include "engine/resources/armature.h"
 #include "engine/actions.h"
 #include "engine/resources/sprite_sheet_cache.h"
 #include "probe_character.h"
@@ -296,6 +298,42 @@ TEST_F(CharacterMotionTest, PlayingTheRunningAnimationAgainDoesNotRestartIt) {
     EXPECT_EQ(coin->numberOfRunningActions(), 2u);
     coin->play("never_registered");
     EXPECT_EQ(coin->currentAction, "never_registered");
+}
+
+// A walker drawn with the shipped "normal1" armature.
+class ArmatureWalker : public ArmatureCharacter {
+public:
+    engine::Size getContentSizeMy() override { return engine::Size(58.f, 40.f); }
+    int getTagMy() override { return toTag(SpriteType::Normal1); }
+    engine::Vec2 getArmatureOffsetMy() override { return engine::Vec2(29.f, 0.f); }
+    std::string getArmatureNameMy() override { return "normal1"; }
+    std::string getInitActionMy() override { return "run"; }
+};
+
+TEST_F(CharacterMotionTest, ArmatureCharacterIsBuiltFromItsGettersAndLandsOnItsFeet) {
+    ASSERT_NE(load(MapText(6, 4).ground(0, 5)), nullptr);
+    ArmatureWalker* walker = engine::makeAutoreleased<ArmatureWalker>();
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->contentSize(), Size(58.f, 40.f));
+    EXPECT_EQ(walker->tag(), toTag(SpriteType::Normal1));
+    EXPECT_EQ(walker->anchor(), Vec2(0.5f, 0.f));
+    EXPECT_TRUE(data->characters.contains(walker));
+    ASSERT_NE(walker->armature, nullptr);
+    EXPECT_EQ(walker->armature->parent(), walker);
+    EXPECT_EQ(walker->armature->position(), Vec2(29.f, 0.f));
+    EXPECT_EQ(walker->armature->localZOrder(), 3);
+    EXPECT_EQ(walker->armature->speedScale(), 0.4f);
+    EXPECT_EQ(walker->armature->currentAnimationName(), "run");
+
+    walker->setPosition(130.f, 60.f);
+    data->tileMapLayer->addChild(walker);
+    for (int i = 0; i < 20; ++i) walker->step();
+    EXPECT_TRUE(walker->onGround());
+    EXPECT_EQ(walker->position().y, 52.f);
+    EXPECT_EQ(walker->armature->scaleX(), 1.f);  // moving left: the art's own way
+    walker->velocity.x = 1.f;
+    walker->step();
+    EXPECT_EQ(walker->armature->scaleX(), -1.f);
 }
 
 }  // namespace
