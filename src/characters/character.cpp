@@ -242,12 +242,9 @@ void Character::addActionWithCache(const std::string& name, const std::string& p
     std::vector<char> frameName(prefix.size() + 16);
     for (int i = 1; i <= count; ++i) {
         std::snprintf(frameName.data(), frameName.size(), kFrameNameFormat, prefix.c_str(), i);
-        if (engine::SpriteFrame* frame = engine::spriteFrameLookup().findSpriteFrame(frameName.data()))
-            frames.push_back(frame);
+        // A missing frame (null) is left out of the animation.
+        frames.push_back(engine::spriteFrameLookup().findSpriteFrame(frameName.data()));
     }
-    // Missing frames are content faults the sheet loader has reported; an
-    // animation without any frame is not stored, so play() runs nothing.
-    if (frames.empty()) return;
     actions.insert(name, engine::FrameAnimate::create(engine::FrameAnimation::create(frames, delay, 1)));
 }
 

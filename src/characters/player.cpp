@@ -324,8 +324,7 @@ void Player::letDying(StageType stage) {
                                                   else
                                                       stub.showStage(stage, false);
                                               })}));
-    // The hit points for the next try are given back at once, not after the
-    // delay, so leaving during it cannot keep the player at zero.
+    // The next try's hit points are set now, not when the result appears.
     d.setBloodNum(d.bloodNumAfterDeath);
 }
 
