@@ -1,0 +1,459 @@
+#include "game/hud_layer.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/data_stub.h"
+#include "app/visible_rect.h"
+#include "characters/player.h"
+#include "engine/actions.h"
+#include "engine/events.h"
+#include "engine/resources/widgets.h"
+#include "engine/scene.h"
+#include "engine/scene_director.h"
+#include "engine/sprite.h"
+#include "engine/text_label.h"
+#include "game/overlay_factory.h"
+#include "screens/stage_type.h"
+
+namespace {
+
+using engine::KeyCode;
+using engine::Vec2;
+
+constexpr int kHudZ = 1;
+constexpr int kPauseOverlayZ = 100000;
+
+const char* const kTopLeftLayout = "node/TopLeftHudNode.csb";
+const char* const kTopRightLayout = "node/TopRightHudNode.csb";
+
+// The last-seconds warning: a faint clock face and a big number.
+const char* const kWarningPicture = "css_pics/clock_bg.png";
+const char* const kWarningFont = "res/fonts/Walibi0615.ttf";
+constexpr float kWarningFontSize = 200.f;  // points
+constexpr uint8_t kWarningOpacity = 122;
+constexpr float kWarningBgScale = 2.5f;
+constexpr int kWarningOutlineWidth = 4;  // points
+constexpr int kWarningSeconds = 5;       // shown from this many seconds left
+// Each tick the number pops from twice its size back to its own.
+constexpr float kWarningPopScale = 2.f;
+constexpr float kWarningShrinkSeconds = 0.1f;
+constexpr float kWarningShrinkBy = 0.5f;
+constexpr float kWarningWobbleSeconds = 0.05f;
+constexpr float kWarningWobbleUp = 1.02f;
+constexpr float kWarningWobbleDown = 0.98f;
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kClockPickupSeconds = 50;
+
+// Button places from the screen corners, points.
+constexpr Vec2 kRightButtonOffset(310.f, 90.f);  // from the bottom-left corner
+constexpr Vec2 kLeftButtonOffset(110.f, 90.f);   // from the bottom-left corner
+const Vec2 kJumpButtonOffset(-140.f, 110.f);  // from the bottom-right corner
+const Vec2 kFireButtonOffset(-80.f, 290.f);   // from the bottom-right corner
+// Midway between the two move buttons' x.
+constexpr float kSplitOffset = (kLeftButtonOffset.x + kRightButtonOffset.x) / 2.f;
+// Neither move button owns a band this wide on each side of the split.
+constexpr int kSplitDeadBand = 1;
+
+const char* const kGemNames[3] = {"gem1", "gem2", "gem3"};
+
+const char* const kNextTutorialEvent = "MSG_NEXT_TUTORIAL";
+
+void setNodeText(engine::Node* node, const std::string& text) {
+    if (auto* widget = dynamic_cast<engine::TextWidget*>(node)) {
+        widget->setText(text);
+    } else if (auto* label = dynamic_cast<engine::TextLabel*>(node)) {
+        label->setText(text);
+    }
+}
+
+void showNode(engine::Node* node, bool visible) {
+    if (node != nullptr) node->setVisible(visible);
+}
+
+enum class GameKey { None, Left, Right, Jump, Fire };
+
+GameKey gameKeyOf(KeyCode key) {
+    switch (key) {
+        case KeyCode::Left:
+        case KeyCode::A:
+            return GameKey::Left;
+        case KeyCode::Right:
+        case KeyCode::D:
+            return GameKey::Right;
+        case KeyCode::Space:
+        case KeyCode::J:
+            return GameKey::Jump;
+        case KeyCode::LeftShift:
+        case KeyCode::K:
+            return GameKey::Fire;
+        default:
+            return GameKey::None;
+    }
+}
+
+}  // namespace
+
+HudLayer* HudLayer::create(int level) { return engine::makeAutoreleased<HudLayer>(level); }
+
+bool HudLayer::init(int level) {
+    if (!Layer::init()) return false;
+    levelNum = level;
+    DataStub& data = *DataStub::getInstance();
+    data.timeLeft = data.levelTime;
+    data.leftPressed = data.rightPressed = data.firePressed = data.jumpHeld = false;
+    data.paused = false;
+    if (levelNum == 0) return true;
+    buildLayout();
+    data.initBloodNum();
+    shownBloodNum = data.bloodNum;
+    listen();
+    return true;
+}
+
+void HudLayer::buildLayout() {
+    buildPanels();
+    buildWarning();
+
+    DataStub& data = *DataStub::getInstance();
+    const Vec2 leftBottom = VisibleRect::leftBottom();
+    const Vec2 rightBottom = VisibleRect::rightBottom();
+    data.moveButtonsPos = leftBottom + kRightButtonOffset;
+    data.jumpButtonPos = rightBottom + kJumpButtonOffset;
+    data.fireButtonPos = rightBottom + kFireButtonOffset;
+    right_ = addButton("button/right.png", "button/right_pressed.png", data.moveButtonsPos);
+    left_ = addButton("button/left.png", "button/left_pressed.png", leftBottom + kLeftButtonOffset);
+    jump_ = addButton("button/jump.png", "button/jump_pressed.png", data.jumpButtonPos);
+    fire_ = addButton("button/fire.png", "button/fire_pressed.png", data.fireButtonPos);
+
+    split_ = static_cast<int>(leftBottom.x + kSplitOffset);
+    rightEdge_ = VisibleRect::rightTop().x;
+}
+
+void HudLayer::buildPanels() {
+    DataStub& data = *DataStub::getInstance();
+    topLeftPanel_ = data.cssCreateNode(kTopLeftLayout);
+    if (topLeftPanel_ != nullptr) {
+        topLeftPanel_->setPosition(VisibleRect::leftTop());
+        addChild(topLeftPanel_, kHudZ);
+        coinTxt = topLeftPanel_->childByName("coinTxt");
+        heart1Sp = topLeftPanel_->childByName("heart1Sp");
+        heart2Sp = topLeftPanel_->childByName("heart2Sp");
+        heart3Sp = topLeftPanel_->childByName("heart3Sp");
+        pauseSp_ = topLeftPanel_->childByName("pauseSp");
+    }
+    engine::Node* topRight = data.cssCreateNode(kTopRightLayout);
+    if (topRight != nullptr) {
+        topRight->setPosition(VisibleRect::rightTop());
+        addChild(topRight, kHudZ);
+        timeTxt = topRight->childByName("timeTxt");
+        bulletTxt = topRight->childByName("bulletTxt");
+        gem1Sp = topRight->childByName("gem1Sp");
+        gem2Sp = topRight->childByName("gem2Sp");
+        gem3Sp = topRight->childByName("gem3Sp");
+    }
+    showNode(gem1Sp, data.gemPicked[0]);
+    showNode(gem2Sp, data.gemPicked[1]);
+    showNode(gem3Sp, data.gemPicked[2]);
+}
+
+void HudLayer::buildWarning() {
+    const Vec2 centre = VisibleRect::center();
+    clockBg = engine::Sprite::createWithFile(kWarningPicture);
+    if (clockBg != nullptr) {
+        clockBg->setOpacity(kWarningOpacity);
+        clockBg->setScale(kWarningBgScale);
+        clockBg->setVisible(false);
+        clockBg->setPosition(centre);
+        addChild(clockBg, kHudZ);
+    }
+    clockTxt = engine::TextLabel::create(std::to_string(kWarningSeconds), kWarningFont, kWarningFontSize);
+    if (clockTxt != nullptr) {
+        clockTxt->setOpacity(kWarningOpacity);
+        clockTxt->enableOutline(engine::Color4{0, 0, 0, 255}, kWarningOutlineWidth);
+        clockTxt->setVisible(false);
+        clockTxt->setPosition(centre);
+        addChild(clockTxt);
+    }
+}
+
+HudLayer::ButtonPair HudLayer::addButton(const char* normalFrame, const char* pressedFrame, const Vec2& position) {
+    ButtonPair pair;
+    pair.normal = engine::Sprite::createWithFrameName(normalFrame);
+    pair.pressed = engine::Sprite::createWithFrameName(pressedFrame);
+    for (engine::Sprite* sprite : {pair.normal, pair.pressed}) {
+        if (sprite == nullptr) continue;
+        sprite->setPosition(position);
+        addChild(sprite, kHudZ);
+    }
+    pair.show(false);
+    return pair;
+}
+
+void HudLayer::ButtonPair::show(bool down) const {
+    showNode(normal, !down);
+    showNode(pressed, down);
+}
+
+void HudLayer::listen() {
+    engine::InputDispatcher& input = engine::SceneDirector::instance()->inputDispatcher();
+    engine::TouchListener* touches = engine::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onBegan = [this](const engine::Touch& t) { return touchBegan(t); };
+    touches->onMoved = [this](const engine::Touch& t) { touchMoved(t); };
+    touches->onEnded = [this](const engine::Touch& t) { touchEnded(t); };
+    touches->onCancelled = [this](const engine::Touch& t) { touchEnded(t); };
+    input.addListenerWithSceneGraphPriority(touches, this);
+
+    engine::KeyListener* keys = engine::KeyListener::create();
+    keys->onPressed = [this](KeyCode k) { keyPressed(k); };
+    keys->onReleased = [this](KeyCode k) { keyReleased(k); };
+    input.addListenerWithSceneGraphPriority(keys, this);
+}
+
+// ---- Zones ----
+
+bool HudLayer::inLeftZone(const Vec2& p) const { return p.x < static_cast<float>(split_ - kSplitDeadBand); }
+
+bool HudLayer::inRightZone(const Vec2& p) const {
+    return static_cast<float>(split_ + kSplitDeadBand) < p.x && p.x < rightEdge_ / 2.f;
+}
+
+bool HudLayer::inRightHalf(const Vec2& p) const { return p.x >= rightEdge_ / 2.f; }
+
+bool HudLayer::inFireZone(const Vec2& p) const {
+    if (fire_.normal == nullptr) return false;
+    const engine::Rect box = fire_.normal->boundingBox();
+    return p.x >= box.midX() - box.size.width && p.y >= box.minY();
+}
+
+bool HudLayer::inPauseArea(const Vec2& p) const {
+    if (topLeftPanel_ == nullptr || pauseSp_ == nullptr) return false;
+    return pauseSp_->boundingBox().containsPoint(p - topLeftPanel_->position());
+}
+
+// ---- Actions ----
+
+void HudLayer::pressLeft() {
+    DataStub& data = *DataStub::getInstance();
+    data.leftPressed = true;
+    left_.show(true);
+    data.rightPressed = false;
+    right_.show(false);
+}
+
+void HudLayer::pressRight() {
+    DataStub& data = *DataStub::getInstance();
+    data.rightPressed = true;
+    right_.show(true);
+    data.leftPressed = false;
+    left_.show(false);
+}
+
+void HudLayer::releaseLeft() {
+    DataStub::getInstance()->leftPressed = false;
+    left_.show(false);
+}
+
+void HudLayer::releaseRight() {
+    DataStub::getInstance()->rightPressed = false;
+    right_.show(false);
+}
+
+void HudLayer::pressJump() {
+    DataStub::getInstance()->jumpBtnPressedCommon();
+    jump_.show(true);
+}
+
+void HudLayer::releaseJump() {
+    DataStub::getInstance()->jumpHeld = false;
+    jump_.show(false);
+}
+
+void HudLayer::pressFire() {
+    DataStub& data = *DataStub::getInstance();
+    if (data.player != nullptr) data.player->fire();
+    data.firePressed = true;
+    fire_.show(true);
+}
+
+void HudLayer::releaseFire() {
+    DataStub::getInstance()->firePressed = false;
+    fire_.show(false);
+}
+
+// ---- Touches ----
+
+bool HudLayer::touchBegan(const engine::Touch& touch) {
+    const Vec2& p = touch.location;
+    if (inPauseArea(p)) return true;
+    if (inLeftZone(p)) pressLeft();
+    if (inRightZone(p)) pressRight();
+    if (inFireZone(p)) {
+        pressFire();
+    } else if (inRightHalf(p)) {
+        pressJump();
+    }
+    return true;
+}
+
+void HudLayer::touchMoved(const engine::Touch& touch) {
+    const Vec2& q = touch.previousLocation;
+    const Vec2& p = touch.location;
+    if (inLeftZone(q)) {
+        if (inRightZone(p)) {
+            releaseLeft();
+            pressRight();
+        } else if (!inLeftZone(p)) {
+            releaseLeft();
+        }
+    }
+    if (inRightZone(q)) {
+        if (inLeftZone(p)) {
+            releaseRight();
+            pressLeft();
+        } else if (!inRightZone(p)) {
+            releaseRight();
+        }
+    }
+    if (inRightHalf(q) && !inRightHalf(p)) releaseJump();
+    if (inFireZone(q) && !inFireZone(p)) releaseFire();
+}
+
+void HudLayer::touchEnded(const engine::Touch& touch) {
+    const Vec2& p = touch.location;
+    if (inLeftZone(p)) releaseLeft();
+    if (inRightZone(p)) releaseRight();
+    if (inRightHalf(p)) releaseJump();
+    if (inFireZone(p)) releaseFire();
+    if (inPauseArea(p)) {
+        DataStub::getInstance()->gamePause(true);
+        engine::Scene* running = engine::SceneDirector::instance()->runningScene();
+        engine::Node* overlay = createPauseOverlay();
+        if (running != nullptr && overlay != nullptr) running->addChild(overlay, kPauseOverlayZ);
+    }
+}
+
+// ---- Keys ----
+
+void HudLayer::keyPressed(KeyCode key) {
+    switch (gameKeyOf(key)) {
+        case GameKey::Left:
+            pressLeft();
+            break;
+        case GameKey::Right:
+            pressRight();
+            break;
+        case GameKey::Fire:
+            pressFire();
+            break;
+        case GameKey::Jump:
+            pressJump();
+            break;
+        case GameKey::None:
+            return;
+    }
+    engine::SceneDirector::instance()->inputDispatcher().dispatchCustomEvent(kNextTutorialEvent);
+}
+
+void HudLayer::keyReleased(KeyCode key) {
+    switch (gameKeyOf(key)) {
+        case GameKey::Left:
+            releaseLeft();
+            break;
+        case GameKey::Right:
+            releaseRight();
+            break;
+        case GameKey::Jump:
+            releaseJump();
+            break;
+        case GameKey::Fire:
+            releaseFire();
+            break;
+        case GameKey::None:
+            break;
+    }
+}
+
+// ---- Per frame ----
+
+void HudLayer::step() {
+    if (levelNum == 0) return;
+    tickClock();
+    DataStub& data = *DataStub::getInstance();
+    if (data.timeLeft <= 0 && data.player != nullptr) data.player->letDying(StageType::TimeUp);
+    showCounters();
+    showHearts();
+    keepJump();
+}
+
+void HudLayer::tickClock() {
+    if (++frameCount < kFramesPerSecond) return;
+    frameCount = 0;
+    DataStub& data = *DataStub::getInstance();
+    data.timeLeft -= 1;
+    if (data.timeLeft == data.hurryTime) data.playSound("Hurry");
+    if (data.timeLeft > kWarningSeconds) {
+        showNode(clockBg, false);
+        showNode(clockTxt, false);
+    } else {
+        showWarning();
+    }
+}
+
+void HudLayer::showWarning() {
+    showNode(clockBg, true);
+    if (clockTxt == nullptr) return;
+    clockTxt->setVisible(true);
+    clockTxt->setText(std::to_string(DataStub::getInstance()->timeLeft));
+    clockTxt->setScale(kWarningPopScale);
+    clockTxt->runAction(engine::ActionSequence::create({
+        engine::ScaleAction::by(kWarningShrinkSeconds, kWarningShrinkBy),
+        engine::ScaleAction::by(kWarningWobbleSeconds, kWarningWobbleUp),
+        engine::ScaleAction::by(kWarningWobbleSeconds, kWarningWobbleDown),
+    }));
+}
+
+void HudLayer::showCounters() {
+    DataStub& data = *DataStub::getInstance();
+    setNodeText(timeTxt, std::to_string(data.timeLeft));
+    setNodeText(coinTxt, data.getDispStringCoinNum());
+    setNodeText(bulletTxt, data.getDispStringBulletNum());
+}
+
+void HudLayer::showHearts() {
+    DataStub& data = *DataStub::getInstance();
+    const int blood = data.bloodNum;
+    const bool inRange = blood >= 1 && blood <= DataStub::bloodNumMax;
+    showNode(heart1Sp, inRange);
+    showNode(heart2Sp, inRange && blood >= 2);
+    showNode(heart3Sp, inRange && blood >= 3);
+    if (blood == shownBloodNum) return;
+    if (blood > shownBloodNum) {
+        for (engine::Node* heart : {heart1Sp, heart2Sp, heart3Sp}) data.blinkActionForNodeOnce(heart);
+    }
+    shownBloodNum = blood;
+}
+
+void HudLayer::keepJump() {
+    DataStub& data = *DataStub::getInstance();
+    if (data.jumpHeld) {
+        if (data.player != nullptr) data.player->jumpKeep();
+        const int keptBefore = jumpKeepCount++;
+        if (keptBefore >= data.jumpKeepFrames) data.jumpHeld = false;
+    }
+    if (!data.jumpHeld) jumpKeepCount = 0;
+}
+
+void HudLayer::addClock() { DataStub::getInstance()->timeLeft += kClockPickupSeconds; }
+
+void HudLayer::showGem(const std::string& name) {
+    engine::Node* sprites[3] = {gem1Sp, gem2Sp, gem3Sp};
+    for (int i = 0; i < 3; ++i) {
+        if (name != kGemNames[i]) continue;
+        showNode(sprites[i], true);
+        DataStub::getInstance()->gemPicked[i] = true;
+        return;
+    }
+}

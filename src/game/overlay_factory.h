@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+// The screens the game scene opens but does not own. Until the screen and
+// tutorial work lands these are stand-ins that keep a level playable.
+
+/// The pause overlay the HUD adds over the running scene (autoreleased), or
+/// null for none.
+engine::Node* createPauseOverlay();
+
+/// The first-level tutorial layer (autoreleased), or null while there is none.
+engine::Node* createTutorialOverlay();
+
+/// The screen that follows the last level (autoreleased).
+engine::Scene* createFinalScene();
