@@ -1,11 +1,30 @@
 // What each object kind creates, for map markers at load and for spawn
 // requests during play. One row per kind in createSpAtPos; a kind without a
 // row is not handled (false) and its marker stays in the map.
+#include <new>
 #include <string>
 
 #include "app/data_stub.h"
 #include "characters/character.h"
+#include "characters/enemies/battery_attack.h"
+#include "characters/enemies/fly.h"
+#include "characters/enemies/fly2.h"
+#include "characters/enemies/ghost.h"
+#include "characters/enemies/jump_fire.h"
+#include "characters/enemies/jump_water.h"
+#include "characters/enemies/mather.h"
+#include "characters/enemies/normal1.h"
+#include "characters/enemies/normal_attack.h"
+#include "characters/enemies/normal_attack2.h"
+#include "characters/enemies/prick.h"
+#include "characters/enemies/sewer.h"
+#include "characters/enemies/sword.h"
+#include "characters/platforms/bridge.h"
+#include "characters/platforms/drop_lift.h"
+#include "characters/platforms/lift.h"
+#include "characters/platforms/side_lift.h"
 #include "engine/resources/armature.h"
+#include "engine/resources/tile_map.h"
 #include "level/tile_map_layer.h"
 
 namespace {
@@ -25,20 +44,137 @@ constexpr float kGoalAnimationSpeed = 0.4f;
 const char* const kPickupAnimation = "live";
 constexpr float kPickupSecondsPerFrame = 0.1f;
 
+// ---- Enemies and platforms ----
+
+// Lifts hang from the top-left corner of their marker tile, and their picture
+// covers the three tiles to its right, which the editor fills with markers.
+constexpr float kTile = 52.f;
+const Vec2 kTopLeftAnchor(0.f, 1.f);
+const Vec2 kToTopLeft(0.f, kTile);
+constexpr int kTilesUnderLift = 3;
+const Vec2 kBottomMiddleAnchor(0.5f, 0.f);
+
+// The enemy classes without a factory of their own, built the same way.
+template <class T>
+T* makeCharacter() {
+    auto* character = new (std::nothrow) T();
+    if (!character || !character->init()) {
+        delete character;
+        return nullptr;
+    }
+    character->autorelease();
+    return character;
+}
+
+// Puts a new character on the layer; false when it could not be created.
+bool addAt(TileMapLayer& layer, Character* character, const Vec2& at) {
+    if (character == nullptr) return false;
+    character->setPosition(at);
+    layer.addChild(character);
+    return true;
+}
+
+// The class defaults already hold the spawner's values (gravity, first leap,
+// periods); only what depends on the place is filled in here.
+
+bool spawnWalker(TileMapLayer& layer, const Vec2& bottomMiddle, const Vec2& velocity) {
+    Normal1* walker = makeCharacter<Normal1>();
+    // Thrown walkers come with a velocity; markers leave the default walk.
+    if (walker && velocity != Vec2()) walker->velocity = velocity;
+    return addAt(layer, walker, bottomMiddle);
+}
+
+bool spawnGhost(TileMapLayer& layer, const Vec2& bottomMiddle) {
+    Ghost* ghost = Ghost::create();
+    if (ghost == nullptr) return false;
+    ghost->orbitCenter = bottomMiddle;
+    return addAt(layer, ghost, bottomMiddle + Vec2(0.f, static_cast<float>(ghost->orbitRadius)));
+}
+
+bool spawnFly2(TileMapLayer& layer, const Vec2& bottomMiddle) {
+    Fly2* fly = Fly2::create();
+    if (fly) fly->hoverBase = bottomMiddle;
+    return addAt(layer, fly, bottomMiddle);
+}
+
+template <class Leaper>
+bool spawnLeaper(TileMapLayer& layer, const Vec2& bottomMiddle) {
+    Leaper* leaper = makeCharacter<Leaper>();
+    if (leaper) leaper->spawnPoint = bottomMiddle;
+    return addAt(layer, leaper, bottomMiddle);
+}
+
+bool spawnBridge(TileMapLayer& layer, const Vec2& bottomMiddle) {
+    Bridge* bridge = Bridge::create();
+    if (bridge) bridge->setAnchor(kBottomMiddleAnchor);
+    return addAt(layer, bridge, bottomMiddle);
+}
+
+template <class Platform>
+bool spawnLift(TileMapLayer& layer, const Vec2& corner) {
+    Platform* lift = Platform::create();
+    if (lift == nullptr) return false;
+    lift->setAnchor(kTopLeftAnchor);
+    lift->homePosition = corner + kToTopLeft;
+    addAt(layer, lift, lift->homePosition);
+    // Whatever lies under the picture goes, in both layers; the scan removes
+    // the marker itself.
+    for (int k = 1; k <= kTilesUnderLift; ++k) {
+        const Vec2 coord =
+            layer.tileCoordForPosition(corner + kToCentre + Vec2(kTile * static_cast<float>(k), 0.f));
+        for (engine::TileLayer* tiles : {layer.itemsLayer, layer.infoLayer})
+            if (tiles) tiles->removeTileAt(coord);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TileMapLayer::createSpAtPos(SpriteType kind, Vec2 position, Vec2 velocity, Vec2 offset) {
     const Vec2 corner = position + offset;
     const Vec2 bottomMiddle = corner + kToBottomMiddle;
     const Vec2 centre = corner + kToCentre;
-    (void)velocity;
-    (void)centre;
     switch (kind) {
         case SpriteType::HeroStart:
             heroStart = bottomMiddle;
             return true;
         case SpriteType::Goal:
             return spawnGoal(bottomMiddle);
+        case SpriteType::Bridge:
+            return spawnBridge(*this, bottomMiddle);
+        case SpriteType::BatteryAttack:
+            return addAt(*this, BatteryAttack::create(), bottomMiddle);
+        case SpriteType::Normal1:
+            return spawnWalker(*this, bottomMiddle, velocity);
+        case SpriteType::Ghost:
+            return spawnGhost(*this, bottomMiddle);
+        case SpriteType::NormalAttack:
+            return addAt(*this, makeCharacter<NormalAttack>(), bottomMiddle);
+        case SpriteType::NormalAttack2:
+            return addAt(*this, makeCharacter<NormalAttack2>(), bottomMiddle);
+        case SpriteType::Fly2:
+            return spawnFly2(*this, bottomMiddle);
+        case SpriteType::Prick:
+            return addAt(*this, makeCharacter<Prick>(), bottomMiddle);
+        case SpriteType::Fly:
+            return addAt(*this, makeCharacter<Fly>(), bottomMiddle);
+        case SpriteType::JumpWater:
+            return spawnLeaper<JumpWater>(*this, bottomMiddle);
+        case SpriteType::Mather:
+            return addAt(*this, makeCharacter<Mather>(), bottomMiddle);
+        case SpriteType::Sewer:
+            // The pipe's plant stands on the corner, not on the middle.
+            return addAt(*this, makeCharacter<Sewer>(), corner);
+        case SpriteType::JumpFire:
+            return spawnLeaper<JumpFire>(*this, bottomMiddle);
+        case SpriteType::Sword:
+            return addAt(*this, makeCharacter<Sword>(), centre);
+        case SpriteType::Lift:
+            return spawnLift<Lift>(*this, corner);
+        case SpriteType::SideLift:
+            return spawnLift<SideLift>(*this, corner);
+        case SpriteType::DropLift:
+            return spawnLift<DropLift>(*this, corner);
         default:
             return false;
     }
