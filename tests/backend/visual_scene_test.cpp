@@ -132,6 +132,35 @@ TEST_F(VisualSceneTest, SpritesKeepOrientationMirrorAndOpacity) {
     EXPECT_TRUE(near(picture().atPoint(kHalfOpaqueAt.x, kHalfOpaqueAt.y), over(kBackground.r), over(kBackground.g),
                      over(kBackground.b)));
     EXPECT_TRUE(isBackground(picture().atPoint(kPlainAt.x, kPlainAt.y + 15))) << "above the plain sprite";
+
+    // Every texel lands on its own pixel: exact edges and halves.
+    const int row = static_cast<int>(kHeight - kPlainAt.y);
+    struct Column {
+        float x;
+        int r, g, b;  // -1: background
+        const char* what;
+    };
+    const Column columns[] = {
+        {kPlainAt.x - 21, -1, 0, 0, "left of the plain sprite"},
+        {kPlainAt.x - 20, 255, 0, 0, "its first column"},
+        {kPlainAt.x - 1, 255, 0, 0, "last red column"},
+        {kPlainAt.x, 0, 0, 255, "first blue column"},
+        {kPlainAt.x + 19, 0, 0, 255, "its last column"},
+        {kPlainAt.x + 20, -1, 0, 0, "right of it"},
+        {kMirroredAt.x - 20, 0, 0, 255, "mirrored: first column"},
+        {kMirroredAt.x - 1, 0, 0, 255, "mirrored: last blue column"},
+        {kMirroredAt.x, 255, 0, 0, "mirrored: first red column"},
+        {kMirroredAt.x + 19, 255, 0, 0, "mirrored: last column"},
+        {kMirroredAt.x + 20, -1, 0, 0, "right of the mirrored sprite"},
+    };
+    for (const Column& c : columns) {
+        const Pixel p = picture().at(static_cast<int>(c.x), row);
+        if (c.r < 0) {
+            EXPECT_TRUE(isBackground(p)) << c.what;
+        } else {
+            EXPECT_TRUE(near(p, c.r, c.g, c.b)) << c.what;
+        }
+    }
 }
 
 TEST_F(VisualSceneTest, RotatedSpriteIsTintedAndTurnedClockwise) {

@@ -26,6 +26,9 @@ public:
     /// Draws the director's current frame (SceneDirector::drawFrame) at the
     /// director's frame size in pixels. On failure returns false with error.
     bool capture(RgbaImage& out, std::string& error);
+    /// Draws the director's current frame into the canvas's own picture
+    /// without reading it back (benchmarks).
+    bool draw(std::string& error);
     /// capture, then writes the picture as a PNG file.
     bool savePng(const std::string& path, std::string& error);
 

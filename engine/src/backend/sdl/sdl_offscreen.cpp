@@ -38,7 +38,7 @@ bool OffscreenTarget::prepare(int width, int height, std::string& error) {
     return true;
 }
 
-bool OffscreenTarget::capture(RgbaImage& out, std::string& error) {
+bool OffscreenTarget::draw(std::string& error) {
     SceneDirector& director = *SceneDirector::instance();
     const int width = static_cast<int>(std::lround(director.frameSize().width));
     const int height = static_cast<int>(std::lround(director.frameSize().height));
@@ -49,6 +49,12 @@ bool OffscreenTarget::capture(RgbaImage& out, std::string& error) {
     if (!prepare(width, height, error)) return false;
     director.drawFrame(*renderer_);
     SDL_RenderFlush(target_);
+    return true;
+}
+
+bool OffscreenTarget::capture(RgbaImage& out, std::string& error) {
+    if (!draw(error)) return false;
+    const int width = surface_->w, height = surface_->h;
     out.width = width;
     out.height = height;
     out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -94,6 +100,8 @@ OffscreenCanvas::OffscreenCanvas() : state_(std::make_unique<State>()) { state_-
 OffscreenCanvas::~OffscreenCanvas() = default;
 
 bool OffscreenCanvas::capture(RgbaImage& out, std::string& error) { return state_->target.capture(out, error); }
+
+bool OffscreenCanvas::draw(std::string& error) { return state_->target.draw(error); }
 
 bool OffscreenCanvas::savePng(const std::string& path, std::string& error) {
     RgbaImage image;

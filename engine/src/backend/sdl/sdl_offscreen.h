@@ -24,6 +24,8 @@ public:
 
     /// Draws the director's current frame at its frame size into out.
     bool capture(RgbaImage& out, std::string& error);
+    /// The same without reading the picture back.
+    bool draw(std::string& error);
     SdlRenderer* renderer() const { return renderer_.get(); }
 
 private:

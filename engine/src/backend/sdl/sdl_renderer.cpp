@@ -22,6 +22,10 @@ constexpr uint64_t kLabelSweepEvery = 60;   // frames between sweeps
 
 SDL_Color toSdl(const Color4& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
+bool samePlace(const Vertex& a, const Vertex& b) {
+    return a.position == b.position && a.uv == b.uv && a.color == b.color;
+}
+
 bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
@@ -85,33 +89,38 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& text) {
 /// The SDL textures of one engine texture, one per renderer that drew it.
 class TextureBinding : public TextureBackendHandle {
 public:
+    struct Entry {
+        SdlRenderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;  // null: it could not be made (tried once)
+    };
+
     ~TextureBinding() override {
-        for (auto& entry : entries_) {
-            if (entry.second) SDL_DestroyTexture(entry.second);
-            entry.first->forget(this);
+        for (Entry& entry : entries_) {
+            if (entry.texture) SDL_DestroyTexture(entry.texture);
+            entry.renderer->forget(this);
         }
     }
-    bool find(const SdlRenderer* renderer, SDL_Texture** texture) const {
-        for (const auto& entry : entries_) {
-            if (entry.first == renderer) {
-                *texture = entry.second;
-                return true;
-            }
+    const Entry* find(const SdlRenderer* renderer) const {
+        for (const Entry& entry : entries_) {
+            if (entry.renderer == renderer) return &entry;
         }
-        return false;
+        return nullptr;
     }
-    void add(SdlRenderer* renderer, SDL_Texture* texture) { entries_.emplace_back(renderer, texture); }
+    const Entry& add(const Entry& entry) {
+        entries_.push_back(entry);
+        return entries_.back();
+    }
     void detach(const SdlRenderer* renderer) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].first != renderer) continue;
-            if (entries_[i].second) SDL_DestroyTexture(entries_[i].second);
+            if (entries_[i].renderer != renderer) continue;
+            if (entries_[i].texture) SDL_DestroyTexture(entries_[i].texture);
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
     }
 
 private:
-    std::vector<std::pair<SdlRenderer*, SDL_Texture*>> entries_;
+    std::vector<Entry> entries_;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, FontLibrary* fonts) : target_(target), fonts_(fonts) {
@@ -146,6 +155,7 @@ void SdlRenderer::beginFrame(const FrameInfo& info) {
     geometryCalls_ = 0;
     ++frames_;
     batch_.clear();
+    indices_.clear();
     batchOpen_ = false;
     regions_.clear();
     regions_.push_back({SDL_Rect{0, 0, outputWidth_, outputHeight_}});
@@ -181,29 +191,30 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
         // The handle slot is the backend's even on a texture handed in as const.
         const_cast<Texture&>(texture).setBackendHandle(std::move(fresh));
     }
-    SDL_Texture* made = nullptr;
-    if (binding->find(this, &made)) return made;
+    if (const TextureBinding::Entry* known = binding->find(this)) return known->texture;
 
+    TextureBinding::Entry entry;
+    entry.renderer = this;
     const int w = texture.width(), h = texture.height();
-    if (w > 0 && h > 0) made = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (made) {
-        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        if (texture.pixels().size() == bytes) {
-            SDL_UpdateTexture(made, nullptr, texture.pixels().data(), w * 4);
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (w > 0 && h > 0) entry.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (entry.texture) {
+        const std::vector<uint8_t>& pixels = texture.pixels();
+        if (pixels.size() == bytes) {
+            SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4);
         } else {
             // A texture without pixels draws as its tint alone.
             const std::vector<uint8_t> white(bytes, 255);
-            SDL_UpdateTexture(made, nullptr, white.data(), w * 4);
+            SDL_UpdateTexture(entry.texture, nullptr, white.data(), w * 4);
         }
-        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     } else if (reported_.insert(&texture).second) {
         std::fprintf(stderr, "quarn: cannot make a %dx%d texture of %s: %s\n", w, h,
                      texture.sourcePath().empty() ? "a picture" : texture.sourcePath().c_str(), SDL_GetError());
     }
-    binding->add(this, made);  // a failure is remembered too
     bindings_.insert(binding);
-    return made;
+    return binding->add(entry).texture;
 }
 
 void SdlRenderer::append(SDL_Texture* texture, const Vertex* vertices, std::size_t count) {
@@ -211,10 +222,36 @@ void SdlRenderer::append(SDL_Texture* texture, const Vertex* vertices, std::size
     batchTexture_ = texture;
     batchOpen_ = true;
     batch_.reserve(batch_.size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        batch_.push_back(SDL_Vertex{toPixels(v.position), toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
+    std::size_t i = 0;
+    while (i < count) {
+        const Vertex* v = vertices + i;
+        // Two triangles a b c, a c d (how sprites, tiles and layers come)
+        // become four vertices and six indices, cut along the diagonal that
+        // runs from the top-left to the bottom-right corner on screen: SDL's
+        // software renderer turns such a quad back into one rectangle copy,
+        // about seven times faster than filling two triangles.
+        const bool quad = i + 6 <= count && samePlace(v[0], v[3]) && samePlace(v[2], v[4]);
+        const int base = static_cast<int>(batch_.size());
+        if (quad) {
+            const SDL_Vertex a = toSdlVertex(v[0]), b = toSdlVertex(v[1]), c = toSdlVertex(v[2]), d = toSdlVertex(v[5]);
+            const bool cutAlongAc = (c.position.x - a.position.x) * (c.position.y - a.position.y) > 0.f;
+            if (cutAlongAc) {
+                batch_.insert(batch_.end(), {a, b, c, d});
+            } else {
+                batch_.insert(batch_.end(), {b, c, d, a});
+            }
+            for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+            i += 6;
+        } else {
+            for (int k = 0; k < 3; ++k) batch_.push_back(toSdlVertex(v[k]));
+            for (int k : {0, 1, 2}) indices_.push_back(base + k);
+            i += 3;
+        }
     }
+}
+
+SDL_Vertex SdlRenderer::toSdlVertex(const Vertex& v) const {
+    return SDL_Vertex{toPixels(v.position), toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
 }
 
 void SdlRenderer::flush() {
@@ -222,12 +259,14 @@ void SdlRenderer::flush() {
     batchOpen_ = false;
     if (batch_.empty()) return;
     const int n = static_cast<int>(batch_.size());
+    const int ni = static_cast<int>(indices_.size());
     for (const SDL_Rect& r : regions_.back()) {
         SDL_RenderSetClipRect(target_, &r);
-        SDL_RenderGeometry(target_, batchTexture_, batch_.data(), n, nullptr, 0);
+        SDL_RenderGeometry(target_, batchTexture_, batch_.data(), n, indices_.data(), ni);
         ++geometryCalls_;
     }
     batch_.clear();
+    indices_.clear();
 }
 
 void SdlRenderer::drawTexturedTriangles(const Node*, const Texture& texture, const Vertex* vertices,

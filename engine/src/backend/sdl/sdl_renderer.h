@@ -69,8 +69,10 @@ private:
         uint64_t lastUsed = 0;       // frame count
     };
 
+    /// The SDL texture of a picture, made on first use; null when it cannot be made.
     SDL_Texture* textureOf(const Texture& texture);
     void append(SDL_Texture* texture, const Vertex* vertices, std::size_t count);
+    SDL_Vertex toSdlVertex(const Vertex& v) const;
     void flush();
     void setRegion(std::vector<SDL_Rect> region);
     SDL_Rect toPixelRect(const Rect& world) const;
@@ -91,6 +93,7 @@ private:
     SDL_Texture* batchTexture_ = nullptr;
     bool batchOpen_ = false;
     std::vector<SDL_Vertex> batch_;
+    std::vector<int> indices_;
 
     std::vector<std::vector<SDL_Rect>> regions_;  // stack; back() is in force
     uint64_t geometryCalls_ = 0;
