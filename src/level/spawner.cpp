@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/data_stub.h"
+#include "characters/battery_attack_bullet.h"
+#include "characters/bullet.h"
 #include "characters/character.h"
 #include "characters/enemies/battery_attack.h"
 #include "characters/enemies/fly.h"
@@ -23,6 +25,8 @@
 #include "characters/platforms/drop_lift.h"
 #include "characters/platforms/lift.h"
 #include "characters/platforms/side_lift.h"
+#include "characters/unlimited_bullet_powerup.h"
+#include "engine/actions.h"
 #include "engine/resources/armature.h"
 #include "engine/resources/tile_map.h"
 #include "level/tile_map_layer.h"
@@ -128,6 +132,38 @@ bool spawnLift(TileMapLayer& layer, const Vec2& corner) {
     return true;
 }
 
+// ---- Shots and the bullet pick-up ----
+
+const Vec2 kCentreAnchor(0.5f, 0.5f);
+// The pick-up floats this far above the middle of its tile's bottom edge and
+// turns once every few seconds.
+const Vec2 kToPowerupSpot(kHalfTile, 30.f);
+constexpr float kPowerupTurnSeconds = 4.f;
+constexpr float kPowerupTurnDegrees = 360.f;
+
+bool spawnCannonShot(TileMapLayer& layer, const Vec2& bottomMiddle) {
+    BatteryAttackBullet* shot = BatteryAttackBullet::create();
+    if (shot) shot->spawnPoint = bottomMiddle;
+    return addAt(layer, shot, bottomMiddle);
+}
+
+bool spawnBullet(TileMapLayer& layer, const Vec2& bottomMiddle) {
+    Bullet* bullet = Bullet::create();
+    if (bullet) bullet->setAnchor(kCentreAnchor);
+    if (!addAt(layer, bullet, bottomMiddle)) return false;
+    // Over the objects added before it at the default order.
+    bullet->setLocalZOrder(bullet->localZOrder() + 1);
+    return true;
+}
+
+bool spawnBulletPowerup(TileMapLayer& layer, const Vec2& corner) {
+    UnlimitedBulletPowerup* powerup = UnlimitedBulletPowerup::create();
+    if (!addAt(layer, powerup, corner + kToPowerupSpot)) return false;
+    powerup->runAction(
+        engine::RepeatAction::forever(engine::RotateAction::by(kPowerupTurnSeconds, kPowerupTurnDegrees)));
+    return true;
+}
+
 }  // namespace
 
 bool TileMapLayer::createSpAtPos(SpriteType kind, Vec2 position, Vec2 velocity, Vec2 offset) {
@@ -175,6 +211,12 @@ bool TileMapLayer::createSpAtPos(SpriteType kind, Vec2 position, Vec2 velocity, 
             return spawnLift<SideLift>(*this, corner);
         case SpriteType::DropLift:
             return spawnLift<DropLift>(*this, corner);
+        case SpriteType::BatteryAttackBullet:
+            return spawnCannonShot(*this, bottomMiddle);
+        case SpriteType::Bullet:
+            return spawnBullet(*this, bottomMiddle);
+        case SpriteType::UnlimitedBulletPowerup:
+            return spawnBulletPowerup(*this, corner);
         default:
             return false;
     }

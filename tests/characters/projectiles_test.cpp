@@ -7,6 +7,7 @@
 #include "characters/bullet.h"
 #include "characters/unlimited_bullet_powerup.h"
 #include "engine/resources/sprite_sheet_cache.h"
+#include "engine/resources/tile_map.h"
 
 namespace {
 
@@ -164,6 +165,41 @@ TEST_F(ProjectileTest, DebrisFliesAtFiveAcrossAndFallsNoFasterThanSixteen) {
     }
     EXPECT_EQ(piece->velocity.y, -16.f);
     EXPECT_FALSE(piece->fallenOut);
+}
+
+TEST_F(ProjectileTest, SpawnerPlacesBulletsShotsAndTheBulletPickup) {
+    // The pick-up comes from its map marker (GID 60) at column 3, row 2 of 6.
+    constexpr std::uint32_t kBulletPowerupMarker = 60;
+    ASSERT_NE(load(MapText(10, 6).item(3, 2, kBulletPowerupMarker)), nullptr);
+    TileMapLayer* layer = data->tileMapLayer;
+    ASSERT_EQ(data->characters.size(), 1u);
+    auto* powerup = dynamic_cast<UnlimitedBulletPowerup*>(data->characters[0]);
+    ASSERT_NE(powerup, nullptr);
+    EXPECT_EQ(powerup->position(), characters_test::cornerOf(3, 2, 6) + Vec2(26.f, 30.f));
+    EXPECT_EQ(layer->itemsLayer->tileGidAt(Vec2(3, 2)), 0u);
+
+    addPlayer(Vec2(130.f, 52.f))->direction = 0;
+    const Vec2 at(104.f, 101.f);  // the player's request point
+    ASSERT_TRUE(layer->createSpAtPos(SpriteType::Bullet, at, Vec2(), Vec2()));
+    ASSERT_TRUE(layer->createSpAtPos(SpriteType::BatteryAttackBullet, at, Vec2(), Vec2()));
+    ASSERT_EQ(data->characters.size(), 3u);
+
+    auto* bullet = dynamic_cast<Bullet*>(data->characters[1]);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->parent(), layer);
+    EXPECT_EQ(bullet->position(), Vec2(130.f, 101.f));
+    EXPECT_EQ(bullet->anchor(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(bullet->localZOrder(), 1);
+    EXPECT_EQ(bullet->velocity.x, -13.f);
+
+    auto* shot = dynamic_cast<BatteryAttackBullet*>(data->characters[2]);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->spawnPoint, Vec2(130.f, 101.f));
+    shot->step();
+    EXPECT_EQ(shot->position(), Vec2(128.f, 101.f));
+
+    frame(240);  // one turn every four seconds
+    EXPECT_EQ(powerup->rotation(), 360.f);
 }
 
 }  // namespace
