@@ -9,6 +9,7 @@ QUARN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev zlib1g-dev libpng-dev libvorbis-dev
+  xvfb xauth xdotool
 )
 
 quarn_install_packages() {
