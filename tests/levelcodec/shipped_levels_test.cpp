@@ -17,7 +17,7 @@ namespace {
 using namespace quarn::levels;
 
 constexpr int kFirstLevel = 0;
-constexpr int kLastLevel = 10;
+constexpr int kLastLevel = 70;
 
 struct ShippedLevel {
   std::string document;
@@ -106,13 +106,18 @@ TEST_P(ShippedLevels, UseTheGroundOfTheirTheme) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Range(kFirstLevel, kLastLevel + 1));
 
-TEST(FirstChapter, UsesEveryKindOfMarkerAndTile) {
+std::set<std::uint32_t> gidsOfLevels(int first, int last) {
   std::set<std::uint32_t> used;
-  for (int n = 1; n <= kLastLevel; ++n) {
+  for (int n = first; n <= last; ++n) {
     const LevelMap map = load(n).map;
     used.insert(map.items.begin(), map.items.end());
     used.insert(map.info.begin(), map.info.end());
   }
+  return used;
+}
+
+// Every kind of marker and tile, in the first chapter and across all levels.
+void expectEveryKind(const std::set<std::uint32_t>& used, const char* where) {
   const struct {
     const char* kind;
     std::vector<std::uint32_t> gids;  // any one of them will do
@@ -129,8 +134,12 @@ TEST(FirstChapter, UsesEveryKindOfMarkerAndTile) {
   for (const auto& k : kinds) {
     bool found = false;
     for (const std::uint32_t g : k.gids) found = found || used.count(g) != 0;
-    EXPECT_TRUE(found) << "no level of the first chapter has a " << k.kind;
+    EXPECT_TRUE(found) << "no level of " << where << " has a " << k.kind;
   }
 }
+
+TEST(FirstChapter, UsesEveryKindOfMarkerAndTile) { expectEveryKind(gidsOfLevels(1, 10), "the first chapter"); }
+
+TEST(AllLevels, UseEveryKindOfMarkerAndTile) { expectEveryKind(gidsOfLevels(11, kLastLevel), "levels 11 to 70"); }
 
 }  // namespace

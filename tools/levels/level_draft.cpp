@@ -4,6 +4,7 @@
 #include "level_map.h"
 #include "tileset_text.h"
 
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -16,8 +17,11 @@ std::string str(int value) { return std::to_string(value); }
 
 struct Draft {
   int theme = 0;
+  int height = 0;  // 0 until a "height" line or the first segment sets it
   std::vector<std::string> rows;
 };
+
+using Pieces = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 bool fail(std::string& error, std::string message) {
   error = std::move(message);
@@ -30,7 +34,76 @@ void appendSegment(std::vector<std::string>& segment, Draft& draft) {
   segment.clear();
 }
 
-bool parseDraft(std::string_view text, Draft& draft, std::string& error) {
+std::string trimmed(std::string line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+bool parseLibrary(std::string_view text, Pieces& pieces, std::string& error) {
+  std::istringstream in{std::string(text)};
+  std::string line;
+  std::vector<std::string>* piece = nullptr;
+  std::string name;
+  int number = 0;
+  auto closePiece = [&]() {
+    if (piece == nullptr) return true;
+    if (piece->empty()) return fail(error, "library: piece \"" + name + "\" has no rows");
+    for (const std::string& row : *piece) {
+      if (row.size() != piece->front().size()) {
+        return fail(error, "library: the rows of piece \"" + name + "\" differ in length");
+      }
+    }
+    return true;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    line = trimmed(line);
+    if (line.rfind("//", 0) == 0 || line.empty()) continue;
+    if (line.rfind("piece ", 0) == 0) {
+      if (!closePiece()) return false;
+      name = line.substr(6);
+      if (pieces.count(name) != 0) return fail(error, "library line " + str(number) + ": piece \"" + name + "\" twice");
+      piece = &pieces[name];
+      continue;
+    }
+    if (piece == nullptr) return fail(error, "library line " + str(number) + ": rows must follow a \"piece\" line");
+    piece->push_back(line);
+  }
+  return closePiece();
+}
+
+// "use NAME [from=to ...]": the named piece with its glyphs swapped, raised to
+// the draft's height with sky rows on top.
+bool usePiece(const std::string& line, int number, const Pieces& pieces, Draft& draft, std::vector<std::string>& rows,
+              std::string& error) {
+  std::istringstream words(line.substr(4));
+  std::string name;
+  words >> name;
+  const auto found = pieces.find(name);
+  if (found == pieces.end()) return fail(error, "line " + str(number) + ": no piece \"" + name + "\" in the library");
+  rows = found->second;
+  std::string swap;
+  char to[256];
+  for (int c = 0; c < 256; ++c) to[c] = char(c);
+  while (words >> swap) {
+    if (swap.size() != 3 || swap[1] != '=') {
+      return fail(error, "line " + str(number) + ": \"" + swap + "\" is not a swap like n=a");
+    }
+    to[static_cast<unsigned char>(swap[0])] = swap[2];
+  }
+  for (std::string& row : rows) {
+    for (char& glyph : row) glyph = to[static_cast<unsigned char>(glyph)];
+  }
+  if (draft.height == 0) draft.height = int(rows.size());
+  if (int(rows.size()) > draft.height) {
+    return fail(error, "line " + str(number) + ": piece \"" + name + "\" has " + str(int(rows.size())) +
+                           " rows, more than the level's " + str(draft.height));
+  }
+  rows.insert(rows.begin(), std::size_t(draft.height) - rows.size(), std::string(rows.front().size(), '.'));
+  return true;
+}
+
+bool parseDraft(std::string_view text, const Pieces& pieces, Draft& draft, std::string& error) {
   std::istringstream in{std::string(text)};
   std::string line;
   std::vector<std::string> segment;
@@ -43,24 +116,39 @@ bool parseDraft(std::string_view text, Draft& draft, std::string& error) {
         return fail(error, "line " + str(number) + ": the rows of the segment before it differ in length");
       }
     }
-    if (!draft.rows.empty() && segment.size() != draft.rows.size()) {
+    if (draft.height == 0) draft.height = int(segment.size());
+    if (int(segment.size()) != draft.height) {
       return fail(error, "line " + str(number) + ": segment has " + str(int(segment.size())) + " rows, not " +
-                             str(int(draft.rows.size())));
+                             str(draft.height));
     }
     appendSegment(segment, draft);
+    inSegment = false;
     return true;
   };
   while (std::getline(in, line)) {
     ++number;
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    line = trimmed(line);
     if (line.rfind("//", 0) == 0) continue;
     if (line.rfind("theme ", 0) == 0) {
       draft.theme = std::atoi(line.c_str() + 6);
       continue;
     }
+    if (line.rfind("height ", 0) == 0) {
+      if (!draft.rows.empty() || inSegment) return fail(error, "line " + str(number) + ": \"height\" must come first");
+      draft.height = std::atoi(line.c_str() + 7);
+      if (draft.height < 1) return fail(error, "line " + str(number) + ": the height must be a positive number");
+      continue;
+    }
     if (line == "segment") {
       if (!closeSegment()) return false;
       inSegment = true;
+      continue;
+    }
+    if (line.rfind("use ", 0) == 0) {
+      if (!closeSegment()) return false;
+      std::vector<std::string> rows;
+      if (!usePiece(line, number, pieces, draft, rows, error)) return false;
+      appendSegment(rows, draft);
       continue;
     }
     if (line.empty() && !inSegment) continue;
@@ -90,8 +178,14 @@ std::string layerText(int id, const char* name, int width, int height, const std
 }  // namespace
 
 bool draftToMap(std::string_view text, std::string& document, std::string& error) {
+  return draftToMap(text, {}, document, error);
+}
+
+bool draftToMap(std::string_view text, std::string_view library, std::string& document, std::string& error) {
+  Pieces pieces;
+  if (!parseLibrary(library, pieces, error)) return false;
   Draft draft;
-  if (!parseDraft(text, draft, error)) return false;
+  if (!parseDraft(text, pieces, draft, error)) return false;
   const int height = int(draft.rows.size());
   const int width = int(draft.rows[0].size());
   std::vector<std::uint32_t> items(std::size_t(width * height), 0);
