@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Opens the backend's visual check scene in a window on a virtual X server
-# (Xvfb), types a, A, Left and Space and clicks into it with xdotool, and
-# moves the focus away and back, and reports what the scene received.
+# (Xvfb) and drives it with xdotool: keys, clicks, a focus round trip, F12,
+# a resize and F11 (tests/backend/window_check_test.cpp checks what arrived).
 # Usage: scripts/check-window.sh [SHOT.png]: the scene after the input is
-# saved there, the window's frame 30 next to it (SHOT.png.frame30.png). QUARN_BUILD_DIR picks the
-# build folder (default: build).
+# saved there, the window's frame 30 next to it (SHOT.png.frame30.png).
+# QUARN_BUILD_DIR picks the build folder (default: build).
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 quarn_install_packages "${QUARN_PACKAGES[@]}"
@@ -14,6 +14,10 @@ tests="$build_dir/tests/backend_tests"
 [ -x "$tests" ] || { echo "error: $tests was not built" >&2; exit 1; }
 shot="${1:-$build_dir/window-check.png}"
 
+# F12 saves into the user's data folder: a fresh one, to find the picture.
+data_home="$(mktemp -d)"
+trap 'rm -rf "$data_home"' EXIT
+export XDG_DATA_HOME="$data_home"
 export QUARN_WINDOW_CHECK=1 QUARN_WINDOW_SHOT="$shot" TESTS="$tests" SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   set -euo pipefail
@@ -31,6 +35,21 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
   xdotool windowfocus "$root" || true
   sleep 0.5
   xdotool windowfocus "$window" || true
+  sleep 0.5
+  xdotool key --window "$window" F12
+  sleep 0.5
+  xdotool windowsize "$window" 960 640
+  sleep 1
+  xdotool mousemove --window "$window" 480 320 click 1
+  sleep 0.3
+  xdotool key --window "$window" F11
   wait "$pid"
 '
-echo "window screenshot: $shot"
+echo "scene after the input: $shot"
+f12=$(ls "$data_home"/quarn/quarn-*.png 2>/dev/null | head -n 1 || true)
+if [ -n "$f12" ]; then
+  echo "F12 saved $(basename "$f12") ($(stat -c %s "$f12") bytes) in the user's data folder"
+else
+  echo "error: F12 saved no screenshot in $data_home/quarn" >&2
+  exit 1
+fi

@@ -1,5 +1,6 @@
 #include "backend/visual_scene.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +54,12 @@ ClipNode* clipAround(const Rect& r, bool inverted) {
 }
 
 }  // namespace
+
+Size designFor(const Size& window) {
+    float extra = 0.f;
+    if (window.height * 960.f > window.width * 640.f) extra = std::trunc(window.height * 960.f / window.width - 640.f);
+    return Size(1136.f, 640.f + extra);
+}
 
 std::string fontPath() { return std::string(QUARN_RES_DIR) + "/res/fonts/Walibi0615.ttf"; }
 

@@ -61,6 +61,10 @@ struct Parts {
     Sprite* marker = nullptr;     // moves to the last touch
 };
 
+/// The game's design-resolution rule: the middle 960 points of width always
+/// show, windows narrower than 3:2 get more height (window in pixels).
+Size designFor(const Size& window);
+
 /// The shipped font the label uses.
 std::string fontPath();
 /// Builds the scene (autoreleased). With log, touches and keys are recorded

@@ -5,22 +5,13 @@
 
 #include <cmath>
 
+#include "backend/visual_scene.h"
 #include "engine/headless.h"
 #include "engine/scene_director.h"
 #include "engine/window_mapping.h"
 
 namespace engine {
 namespace {
-
-// The game's rule: the middle 960 points of width always show; narrow
-// windows get more height.
-Size gameDesignFor(const Size& window) {
-    float extra = 0.f;
-    if (window.height * 960.f > window.width * 640.f) {
-        extra = std::trunc(window.height * 960.f / window.width - 640.f);
-    }
-    return Size(1136.f, 640.f + extra);
-}
 
 void expectNear(const Vec2& actual, const Vec2& expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, 0.01f) << what;
@@ -44,7 +35,7 @@ TEST(WindowMapping, CroppedWindowsMapTheirEdgesToTheVisibleArea) {
         SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height);
         HeadlessDriver driver(c.window);
         SceneDirector& director = *SceneDirector::instance();
-        const Size design = gameDesignFor(c.window);
+        const Size design = visual::designFor(c.window);
         EXPECT_EQ(design, c.design);
         director.setDesignResolution(design, ResolutionPolicy::NoBorder);
 
