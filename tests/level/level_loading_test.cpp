@@ -225,7 +225,9 @@ class ForegroundHeight : public LevelWorld {
 protected:
     void TearDown() override {
         director()->setFrameSize(previousFrame_);
-        director()->setDesignResolution(previousDesign_, previousPolicy_);
+        // A director that never had a design resolution has nothing to restore.
+        if (previousDesign_.width > 0.f && previousDesign_.height > 0.f)
+            director()->setDesignResolution(previousDesign_, previousPolicy_);
         LevelWorld::TearDown();
     }
     void SetUp() override {
