@@ -1,10 +1,9 @@
 #include "app/first_scene.h"
 
-#include "engine/scene.h"
+#include "game/game_scene.h"
 
 engine::Scene* createFirstScene(int level) {
-    // The game scene work returns GameScene::createScene(level) here, and the
-    // title work then BeginScene::createScene() (the level is unused then).
-    (void)level;
-    return engine::Scene::create();
+    // The title work returns BeginScene::createScene() here (the level is
+    // unused then).
+    return GameScene::createScene(level);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -25,23 +26,32 @@ TEST(PatchToString, WritesAsADefaultStreamDoes) {
     EXPECT_EQ(patch::to_string(StageType::Failed), "3");
 }
 
+// VisibleRect keeps the first non-empty area it reads for the life of the
+// process, and launching the game (other tests) reads it, so the checks run in
+// a process of their own that starts with nothing read (a fresh run of this
+// test alone, not a fork).
 TEST(VisibleRect, NinePointsOfTheVisibleArea) {
-    engine::SceneDirector* director = engine::SceneDirector::instance();
-    director->reset();
-    director->setFrameSize(engine::Size(960, 640));
-    applyDesignResolution(engine::Size(960, 640));  // visible (88, 0) 960 x 640
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::SceneDirector* director = engine::SceneDirector::instance();
+            director->reset();
+            director->setFrameSize(engine::Size(960, 640));
+            applyDesignResolution(engine::Size(960, 640));  // visible (88, 0) 960 x 640
 
-    EXPECT_EQ(VisibleRect::getVisibleRect(), engine::Rect(88, 0, 960, 640));
-    EXPECT_EQ(VisibleRect::left(), engine::Vec2(88, 320));
-    EXPECT_EQ(VisibleRect::right(), engine::Vec2(1048, 320));
-    EXPECT_EQ(VisibleRect::top(), engine::Vec2(568, 640));
-    EXPECT_EQ(VisibleRect::bottom(), engine::Vec2(568, 0));
-    EXPECT_EQ(VisibleRect::center(), engine::Vec2(568, 320));
-    EXPECT_EQ(VisibleRect::leftTop(), engine::Vec2(88, 640));
-    EXPECT_EQ(VisibleRect::rightTop(), engine::Vec2(1048, 640));
-    EXPECT_EQ(VisibleRect::leftBottom(), engine::Vec2(88, 0));
-    EXPECT_EQ(VisibleRect::rightBottom(), engine::Vec2(1048, 0));
-    director->reset();
+            const bool all = VisibleRect::getVisibleRect() == engine::Rect(88, 0, 960, 640) &&
+                             VisibleRect::left() == engine::Vec2(88, 320) &&
+                             VisibleRect::right() == engine::Vec2(1048, 320) &&
+                             VisibleRect::top() == engine::Vec2(568, 640) &&
+                             VisibleRect::bottom() == engine::Vec2(568, 0) &&
+                             VisibleRect::center() == engine::Vec2(568, 320) &&
+                             VisibleRect::leftTop() == engine::Vec2(88, 640) &&
+                             VisibleRect::rightTop() == engine::Vec2(1048, 640) &&
+                             VisibleRect::leftBottom() == engine::Vec2(88, 0) &&
+                             VisibleRect::rightBottom() == engine::Vec2(1048, 0);
+            std::_Exit(all ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RunSummary, OneJsonLine) {
