@@ -8,18 +8,6 @@
 
 namespace engine::sdl {
 
-namespace {
-
-// Left stick: a direction is held past the press threshold and let go below
-// the release one, so a stick resting near the edge does not chatter.
-constexpr int kStickPress = 16000;    // of 32767
-constexpr int kStickRelease = 8000;
-
-constexpr KeyCode kJumpKey = KeyCode::Space;
-constexpr KeyCode kFireKey = KeyCode::LeftShift;
-
-}  // namespace
-
 KeyCode keyCodeFor(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= 'A' && key <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - 'A'));
@@ -51,32 +39,17 @@ KeyCode keyCodeFor(SDL_Keycode key) {
     }
 }
 
+InputRouter::InputRouter(SDL_Window* window)
+    : window_(window), held_([](KeyCode code, bool pressed) { SceneDirector::instance()->queueKey(code, pressed); }) {}
+
 InputRouter::~InputRouter() {
     for (auto& entry : controllers_) SDL_GameControllerClose(entry.second.handle);
 }
 
-void InputRouter::press(KeyCode code) {
-    if (code == KeyCode::None) return;
-    if (held_[code]++ == 0) SceneDirector::instance()->queueKey(code, true);
-}
-
-void InputRouter::release(KeyCode code) {
-    auto found = held_.find(code);
-    if (found == held_.end() || found->second == 0) return;  // pressed before we had focus
-    if (--found->second == 0) SceneDirector::instance()->queueKey(code, false);
-}
-
 void InputRouter::releaseAll() {
     SceneDirector& director = *SceneDirector::instance();
-    for (auto& entry : held_) {
-        if (entry.second > 0) director.queueKey(entry.first, false);
-        entry.second = 0;
-    }
-    for (auto& entry : controllers_) {
-        Controller& c = entry.second;
-        c.padLeft = c.padRight = c.stickLeft = c.stickRight = c.heldLeft = c.heldRight = false;
-        c.jump = c.fire = c.back = false;
-    }
+    held_.releaseAll();
+    for (auto& entry : controllers_) entry.second.keys->forget();
     if (mouseDown_) {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
@@ -97,8 +70,8 @@ Vec2 InputRouter::mouseToDesign(int x, int y) const {
 void InputRouter::handleKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;  // the game wants presses and releases, not auto-repeat
     const KeyCode code = keyCodeFor(key.keysym.sym);
-    if (key.type == SDL_KEYDOWN) press(code);
-    else release(code);
+    if (key.type == SDL_KEYDOWN) held_.press(code);
+    else held_.release(code);
 }
 
 void InputRouter::handleMouse(const SDL_Event& event) {
@@ -163,71 +136,38 @@ void InputRouter::addController(int deviceIndex) {
         SDL_GameControllerClose(handle);  // already open: the open above only counted it again
         return;
     }
-    controllers_[id].handle = handle;
+    Controller& c = controllers_[id];
+    c.handle = handle;
+    c.keys = std::make_unique<GamepadKeys>(held_);
 }
 
 void InputRouter::removeController(SDL_JoystickID id) {
     auto found = controllers_.find(id);
     if (found == controllers_.end()) return;
-    Controller& c = found->second;
-    c.padLeft = c.padRight = c.stickLeft = c.stickRight = false;
-    updateDirections(c);
-    // Buttons held when the pad went away must not stay down.
-    if (c.jump) release(kJumpKey);
-    if (c.fire) release(kFireKey);
-    if (c.back) release(KeyCode::Escape);
-    SDL_GameControllerClose(c.handle);
+    found->second.keys->releaseAll();  // what it held must not stay down
+    SDL_GameControllerClose(found->second.handle);
     controllers_.erase(found);
-}
-
-void InputRouter::updateDirections(Controller& c) {
-    const bool left = c.padLeft || c.stickLeft;
-    const bool right = c.padRight || c.stickRight;
-    if (left != c.heldLeft) {
-        c.heldLeft = left;
-        left ? press(KeyCode::Left) : release(KeyCode::Left);
-    }
-    if (right != c.heldRight) {
-        c.heldRight = right;
-        right ? press(KeyCode::Right) : release(KeyCode::Right);
-    }
 }
 
 void InputRouter::controllerButton(const SDL_ControllerButtonEvent& button) {
     auto found = controllers_.find(button.which);
     if (found == controllers_.end()) return;
-    Controller& c = found->second;
-    const bool down = button.state == SDL_PRESSED;
-    KeyCode key = KeyCode::None;
-    bool* flag = nullptr;
+    PadButton pad = PadButton::Other;
     switch (button.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            c.padLeft = down;
-            updateDirections(c);
-            return;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            c.padRight = down;
-            updateDirections(c);
-            return;
-        case SDL_CONTROLLER_BUTTON_A: key = kJumpKey; flag = &c.jump; break;  // south
-        case SDL_CONTROLLER_BUTTON_X: key = kFireKey; flag = &c.fire; break;  // west
-        case SDL_CONTROLLER_BUTTON_BACK: key = KeyCode::Escape; flag = &c.back; break;
-        default: return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad = PadButton::DpadLeft; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad = PadButton::DpadRight; break;
+        case SDL_CONTROLLER_BUTTON_A: pad = PadButton::South; break;
+        case SDL_CONTROLLER_BUTTON_X: pad = PadButton::West; break;
+        case SDL_CONTROLLER_BUTTON_BACK: pad = PadButton::Back; break;
+        default: break;
     }
-    if (*flag == down) return;
-    *flag = down;
-    down ? press(key) : release(key);
+    found->second.keys->button(pad, button.state == SDL_PRESSED);
 }
 
 void InputRouter::controllerAxis(const SDL_ControllerAxisEvent& axis) {
     if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
     auto found = controllers_.find(axis.which);
-    if (found == controllers_.end()) return;
-    Controller& c = found->second;
-    const int v = axis.value;
-    c.stickLeft = c.stickLeft ? v < -kStickRelease : v < -kStickPress;
-    c.stickRight = c.stickRight ? v > kStickRelease : v > kStickPress;
-    updateDirections(c);
+    if (found != controllers_.end()) found->second.keys->leftStickX(axis.value);
 }
 
 bool InputRouter::handle(const SDL_Event& event) {

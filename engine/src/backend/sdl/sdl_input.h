@@ -2,16 +2,18 @@
 
 // SDL input to the director's input queue: the left mouse button as one
 // touch, each finger as its own touch, keys as the engine's key codes, game
-// controllers as the keys the game listens to. Positions go through the
-// inverse of the design-resolution transform.
+// controllers (hot-plugged, by instance id) as the keys the game listens to
+// (gamepad_keys.h). Positions go through the inverse of the
+// design-resolution transform.
 
-#include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include <SDL.h>
 
 #include "engine/events.h"
+#include "engine/gamepad_keys.h"
 
 namespace engine::sdl {
 
@@ -23,7 +25,7 @@ public:
     /// Touch id of the mouse; fingers get 1, 2, ...
     static constexpr int kMouseTouchId = 0;
 
-    explicit InputRouter(SDL_Window* window) : window_(window) {}
+    explicit InputRouter(SDL_Window* window);
     /// Closes the controllers it opened.
     ~InputRouter();
     InputRouter(const InputRouter&) = delete;
@@ -37,14 +39,9 @@ public:
 private:
     struct Controller {
         SDL_GameController* handle = nullptr;
-        bool padLeft = false, padRight = false;
-        bool stickLeft = false, stickRight = false;
-        bool heldLeft = false, heldRight = false;
-        bool jump = false, fire = false, back = false;  // buttons down
+        std::unique_ptr<GamepadKeys> keys;
     };
 
-    void press(KeyCode code);
-    void release(KeyCode code);
     void handleKey(const SDL_KeyboardEvent& key);
     void handleMouse(const SDL_Event& event);
     void handleFinger(const SDL_TouchFingerEvent& finger);
@@ -52,14 +49,11 @@ private:
     void removeController(SDL_JoystickID id);
     void controllerButton(const SDL_ControllerButtonEvent& button);
     void controllerAxis(const SDL_ControllerAxisEvent& axis);
-    void updateDirections(Controller& c);
     Vec2 mouseToDesign(int x, int y) const;
 
     SDL_Window* window_;
     bool mouseDown_ = false;
-    // Sources holding each key (keyboard, pads); the game sees the first
-    // press and the last release.
-    std::map<KeyCode, int> held_;
+    HeldKeys held_;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
     std::map<SDL_JoystickID, Controller> controllers_;
 };
