@@ -16,7 +16,18 @@
 //      display's refresh (headless: as fast as the machine allows), drawing
 //      once per displayed frame; until the director ends, the window is
 //      closed or maxFrames steps have run;
-//   5. ends the audio engine, restores the hooks, closes the window.
+//   5. ends the audio engine (a fresh silent one is installed), removes the
+//      web-address launcher and the font metrics, closes the window. The
+//      director is left as it is (its scene still runs); the picture and
+//      sprite-frame caches and the save folder stay installed.
+//
+// In the window: losing the focus or being minimised calls
+// app.onEnterBackground(), coming back app.onEnterForeground() (steps run
+// only while the director is animating). F11 and Alt+Enter toggle full
+// screen, F12 saves a screenshot in the save folder; the game never sees
+// these keys. The window is the view named "quarn" (window class,
+// application id), 8-bit colour and alpha, 24-bit depth, 8-bit stencil as
+// the application asks.
 //
 // Frame numbers are the director's: frame 1 is the first logic step.
 
