@@ -10,6 +10,7 @@ QUARN_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev zlib1g-dev libpng-dev libvorbis-dev
   xvfb xauth xdotool
+  dpkg-dev file appstream desktop-file-utils
 )
 
 quarn_install_packages() {
