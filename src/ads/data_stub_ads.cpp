@@ -1,8 +1,18 @@
-// The ads work replaces these with the ad service.
+#include "ads/noti_layer.h"
 #include "app/data_stub.h"
 
-void DataStub::showFullscreenAds() {}
+// Without a notification node (its creation failed) these do nothing and no
+// video is ever ready.
 
-void DataStub::showRewardVideo() {}
+void DataStub::showFullscreenAds() {
+    if (NotiLayer* ads = NotiLayer::getInstance()) ads->ShowInterstitialAd();
+}
 
-bool DataStub::ifRewardVideoReady() { return false; }
+void DataStub::showRewardVideo() {
+    if (NotiLayer* ads = NotiLayer::getInstance()) ads->ShowRewardedAd();
+}
+
+bool DataStub::ifRewardVideoReady() {
+    NotiLayer* ads = NotiLayer::getInstance();
+    return ads != nullptr && ads->IsRewardedAdsReady();
+}

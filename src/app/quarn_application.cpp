@@ -1,5 +1,6 @@
 #include "app/quarn_application.h"
 
+#include "ads/ads_application.h"
 #include "ads/noti_layer.h"
 #include "app/data_stub.h"
 #include "app/design_resolution.h"
@@ -56,7 +57,8 @@ bool QuarnApplication::onLaunched() {
     DataStub::getInstance();
     engine::FileAccess::instance().appendSearchPath(kResourceSearchPath);
 
-    // The ads work creates the ads SDK's application object here.
+    setAdsApplication(createAdsApplication());
+    // Null when the ad service cannot be made: the game runs without ads.
     director->setNotificationNode(NotiLayer::create());
     director->runScene(createFirstScene(firstLevel_));
     return true;
