@@ -5,8 +5,8 @@ class Node;
 class Scene;
 }  // namespace engine
 
-// The screens the game scene opens but does not own. Until the screen and
-// tutorial work lands these are stand-ins that keep a level playable.
+// The screens the game scene opens but does not own. The tutorial is still a
+// stand-in that shows nothing.
 
 /// The pause overlay the HUD adds over the running scene (autoreleased), or
 /// null for none.

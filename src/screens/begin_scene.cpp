@@ -1,0 +1,129 @@
+#include "screens/begin_scene.h"
+
+#include "app/data_stub.h"
+#include "app/visible_rect.h"
+#include "engine/events.h"
+#include "engine/resources/web_address.h"
+#include "engine/resources/widgets.h"
+#include "engine/scene.h"
+#include "engine/scene_director.h"
+#include "screens/level_select_scene.h"
+#include "screens/menu_backdrop.h"
+#include "screens/scene_fade.h"
+
+#ifndef QUARN_PRIVACY_POLICY_URL
+#error "QUARN_PRIVACY_POLICY_URL is set by the build"
+#endif
+
+namespace {
+
+constexpr float kStartPulseSeconds = 1.0f;
+const char* const kFont = "res/fonts/Walibi0615.ttf";
+constexpr float kPrivacyFontSize = 18.f;
+constexpr int kPrivacyOutline = 2;
+const engine::Vec2 kPrivacyAboveBottom(0.f, 20.f);
+
+engine::Node* childOf(engine::Node* parent, const char* name) {
+    return parent == nullptr ? nullptr : parent->childByName(name);
+}
+
+}  // namespace
+
+engine::Scene* BeginScene::createScene() {
+    engine::Scene* scene = createMenuBackdrop();
+    scene->addChild(BeginScene::create());
+    return scene;
+}
+
+BeginScene* BeginScene::create() { return engine::makeAutoreleased<BeginScene>(); }
+
+const std::string& BeginScene::privacyPolicyAddress() {
+    static const std::string address = QUARN_PRIVACY_POLICY_URL;
+    return address;
+}
+
+bool BeginScene::init() {
+    if (!engine::Layer::init()) return false;
+    DataStub& data = *DataStub::getInstance();
+    engine::InputDispatcher& input = engine::SceneDirector::instance()->inputDispatcher();
+
+    engine::Node* root = data.cssCreateNode("node/BeginNode.csb");
+    if (root != nullptr) {
+        root->setPosition(VisibleRect::center());
+        addChild(root);
+    }
+    startBtn = childOf(root, "startBtn");
+    data.expandActionForNode(startBtn, kStartPulseSeconds);
+
+    // The demo level behind the title gets no touches; the title's own
+    // widgets lie above this layer and still do.
+    auto* swallower = engine::TouchListener::create();
+    swallower->setSwallowTouches(true);
+    swallower->onBegan = [](const engine::Touch&) { return true; };
+    input.addListenerWithSceneGraphPriority(swallower, this);
+
+    engine::Node* audioNode = childOf(root, "audioNode");
+    soundBtn = childOf(audioNode, "soundBtn");
+    musicBtn = childOf(audioNode, "musicBtn");
+    soundDisableSp = childOf(audioNode, "soundDisableSp");
+    musicDisableSp = childOf(audioNode, "musicDisableSp");
+    initPlaySoundBtn();
+    initPlayMusicBtn();
+
+    data.addBtnEvent(startBtn, [] {
+        DataStub::getInstance()->removeAllBgCache();
+        fadeToScene(LevelSelectScene::createScene());
+    });
+    data.addBtnEvent(soundBtn, [this] {
+        DataStub& d = *DataStub::getInstance();
+        d.initPlaySound();
+        d.setPlaySoundOn(!d.playSoundOn);
+        initPlaySoundBtn();
+    });
+    data.addBtnEvent(musicBtn, [this] {
+        DataStub& d = *DataStub::getInstance();
+        d.initPlayMusic();
+        d.setPlayMusicOn(!d.playMusicOn);
+        initPlayMusicBtn();
+    });
+
+    auto* keys = engine::KeyListener::create();
+    keys->onReleased = [](engine::KeyCode key) {
+        if (key == engine::KeyCode::Back) engine::SceneDirector::instance()->end();
+    };
+    input.addListenerWithSceneGraphPriority(keys, this);
+
+    addPrivacyPolicyText();
+    return true;
+}
+
+void BeginScene::addPrivacyPolicyText() {
+    privacyTxt = engine::TextWidget::create("Privacy Policy", kFont, kPrivacyFontSize);
+    privacyTxt->label()->enableOutline(engine::Color4{0, 0, 0, 255}, kPrivacyOutline);
+    privacyTxt->fitToText();
+    privacyTxt->setTouchEnabled(true);
+    privacyTxt->setAnchor(engine::Vec2(0.5f, 0.5f));
+    privacyTxt->setPosition(VisibleRect::bottom() + kPrivacyAboveBottom);
+    privacyTxt->addTouchCallback([](engine::Widget*, engine::WidgetTouchEvent event) {
+        // The engine refuses anything but an http or https address.
+        if (event == engine::WidgetTouchEvent::Ended) engine::openWebAddress(privacyPolicyAddress());
+    });
+    addChild(privacyTxt);
+}
+
+void BeginScene::initPlayMusicBtn() {
+    DataStub& data = *DataStub::getInstance();
+    data.initPlayMusic();
+    if (musicDisableSp != nullptr) musicDisableSp->setVisible(!data.playMusicOn);
+    if (data.playMusicOn) {
+        data.playBgMusic();
+    } else {
+        data.stopMusic();
+    }
+}
+
+void BeginScene::initPlaySoundBtn() {
+    DataStub& data = *DataStub::getInstance();
+    data.initPlaySound();
+    if (soundDisableSp != nullptr) soundDisableSp->setVisible(!data.playSoundOn);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/layer.h"
+
+namespace engine {
+class Node;
+class Scene;
+class TextWidget;
+}  // namespace engine
+
+// The title over the live demo level: start, the sound and music switches,
+// the privacy policy; the back key ends the game.
+class BeginScene : public engine::Layer {
+public:
+    /// Autoreleased.
+    static engine::Scene* createScene();
+    static BeginScene* create();
+    bool init() override;
+
+    /// Shows the music "off" marker for the switch, and starts the title
+    /// track or stops the music to match it.
+    void initPlayMusicBtn();
+    /// Shows the sound "off" marker for the switch.
+    void initPlaySoundBtn();
+
+    /// The web page the "Privacy Policy" text opens (set when building).
+    static const std::string& privacyPolicyAddress();
+
+    engine::TextWidget* privacyText() const { return privacyTxt; }
+
+private:
+    void addPrivacyPolicyText();
+
+    engine::Node* startBtn = nullptr;
+    engine::Node* soundBtn = nullptr;
+    engine::Node* musicBtn = nullptr;
+    engine::Node* soundDisableSp = nullptr;
+    engine::Node* musicDisableSp = nullptr;
+    engine::TextWidget* privacyTxt = nullptr;
+};

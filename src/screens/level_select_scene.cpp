@@ -1,0 +1,158 @@
+#include "screens/level_select_scene.h"
+
+#include "app/data_stub.h"
+#include "app/game_constants.h"
+#include "app/patch_to_string.h"
+#include "app/visible_rect.h"
+#include "engine/actions.h"
+#include "engine/resources/widgets.h"
+#include "engine/scene.h"
+#include "screens/begin_scene.h"
+#include "screens/menu_backdrop.h"
+#include "screens/pre_scene.h"
+#include "screens/scene_fade.h"
+
+namespace {
+
+const engine::Color3 kSelectedPageDot{255, 211, 68};
+const engine::Vec2 kReturnButtonInset(30.f, -30.f);
+constexpr float kPageButtonInset = 20.f;
+const char* const kPageButtonPictures[3] = {"button/levelleft.png", "button/levelleft_pressed.png",
+                                            "button/levelleft_disable.png"};
+constexpr int kLastPage = LevelSelectScene::kPageCount - 1;
+
+engine::Button* pageButton() {
+    engine::Button* button = engine::Button::create(kPageButtonPictures[0], kPageButtonPictures[1],
+                                                    kPageButtonPictures[2], engine::PictureSource::SpriteFrame);
+    button->setTouchEnabled(true);
+    return button;
+}
+
+void showIf(engine::Node* node, bool visible) {
+    if (node != nullptr) node->setVisible(visible);
+}
+
+// A touch lifted over the widget, with no sound.
+void onRelease(engine::Widget* widget, std::function<void()> action) {
+    widget->addTouchCallback([action = std::move(action)](engine::Widget*, engine::WidgetTouchEvent event) {
+        if (event == engine::WidgetTouchEvent::Ended) action();
+    });
+}
+
+}  // namespace
+
+engine::Scene* LevelSelectScene::createScene(const std::string& notice) {
+    engine::Scene* scene = createMenuBackdrop();
+    scene->addChild(LevelSelectScene::create());
+    if (!notice.empty()) showMenuNotice(scene, notice);
+    return scene;
+}
+
+LevelSelectScene* LevelSelectScene::create() { return engine::makeAutoreleased<LevelSelectScene>(); }
+
+bool LevelSelectScene::init() {
+    if (!engine::Layer::init()) return false;
+    DataStub& data = *DataStub::getInstance();
+
+    pageView_ = engine::PageView::create(designSize);
+    pageView_->setTouchEnabled(true);
+    pageView_->setSwallowTouches(false);
+    pageView_->setIndicatorEnabled(true);
+    pageView_->setIndicatorSelectedColor(kSelectedPageDot);
+
+    data.initReachLevelNum();
+    const int reach = data.reachLevelNum;
+    for (int p = 0; p < kPageCount; ++p) addPage(p, reach);
+
+    auto* back = engine::Button::create("button/return.png", "button/return_pressed.png", "button/return_pressed.png",
+                                        engine::PictureSource::SpriteFrame);
+    back->setTouchEnabled(true);
+    back->setAnchor(engine::Vec2(0.f, 1.f));
+    back->setPosition(VisibleRect::leftTop() + kReturnButtonInset);
+    back->setSwallowTouches(true);
+    onRelease(back, [this] { goBack(); });
+
+    const engine::Size size = pageView_->contentSize();
+    pageView_->setPosition((designSize.width - size.width) / 2, (designSize.height - size.height) / 2);
+    addChild(pageView_);
+    addChild(back);
+    pageView_->jumpToPage(static_cast<std::size_t>((reach - 1) / kLevelsPerPage));
+
+    addPageButtons(reach);
+    return true;
+}
+
+void LevelSelectScene::addPage(int pageIndex, int reachLevel) {
+    DataStub& data = *DataStub::getInstance();
+    engine::LayoutPanel* page = engine::LayoutPanel::create(pageView_->contentSize());
+    const float w = page->contentSize().width;
+    const float h = page->contentSize().height;
+    const int first = kLevelsPerPage * pageIndex + 1;
+
+    for (int i = 0; i < kLevelsPerPage; ++i) {
+        const int level = first + i;
+        const int column = i % kTilesPerRow;
+        const bool topRow = i < kTilesPerRow;
+        engine::Node* tile = data.cssCreateNode("node/LevelItemNode.csb");
+        if (tile == nullptr) continue;
+        auto* levelBtn = dynamic_cast<engine::Button*>(tile->childByName("levelBtn"));
+        tile->setPosition(w / 6 * static_cast<float>(column + 1), topRow ? 2 * h / 3 : h / 3);
+        page->addChild(tile);
+        if (levelBtn == nullptr) continue;
+
+        for (int g = 1; g <= 3; ++g) {
+            showIf(levelBtn->childByName("gem" + patch::to_string(g) + "Sp"), data.getGemPickStatus(level, g));
+        }
+        if (auto* text = dynamic_cast<engine::TextWidget*>(levelBtn->childByName("levelTxt"))) {
+            text->setText(patch::to_string(level));
+        }
+        // A drag that starts on a tile still turns the page.
+        levelBtn->setSwallowTouches(false);
+        if (level == reachLevel) data.noticeActionForNode(levelBtn);
+        if (level > reachLevel) {
+            levelBtn->setEnabled(false);
+            for (int g = 1; g <= 3; ++g) showIf(levelBtn->childByName("gemBlank" + patch::to_string(g) + "Sp"), false);
+        } else {
+            data.addBtnEvent(levelBtn, [level] { fadeToScene(PreScene::createScene(level)); });
+        }
+    }
+    pageView_->addPage(page);
+}
+
+void LevelSelectScene::addPageButtons(int reachLevel) {
+    leftBtn_ = pageButton();
+    leftBtn_->setAnchor(engine::Vec2(0.f, 0.5f));
+    leftBtn_->setPosition(VisibleRect::left() + engine::Vec2(kPageButtonInset, 0.f));
+    addChild(leftBtn_);
+
+    rightBtn_ = pageButton();
+    rightBtn_->setScaleX(-1.f);
+    rightBtn_->setAnchor(engine::Vec2(1.f, 0.5f));
+    rightBtn_->setPosition(VisibleRect::right().x - (rightBtn_->contentSize().width + kPageButtonInset),
+                           VisibleRect::right().y);
+    addChild(rightBtn_);
+
+    onRelease(leftBtn_, [this] { scrollBy(-1); });
+    onRelease(rightBtn_, [this] { scrollBy(1); });
+    pageView_->setPageTurnCallback([this](engine::PageView* view) { showPageButtonsFor(view->currentPage()); });
+
+    leftBtn_->setEnabled(reachLevel > kLevelsPerPage);
+    rightBtn_->setEnabled(reachLevel <= kLevelsPerPage * kLastPage);
+}
+
+void LevelSelectScene::scrollBy(int pages) {
+    const int target = static_cast<int>(pageView_->currentPage()) + pages;
+    if (target < 0 || target > kLastPage) return;
+    pageView_->scrollToPage(static_cast<std::size_t>(target));
+    showPageButtonsFor(static_cast<std::size_t>(target));
+}
+
+void LevelSelectScene::showPageButtonsFor(std::size_t page) {
+    leftBtn_->setEnabled(page != 0);
+    rightBtn_->setEnabled(page != static_cast<std::size_t>(kLastPage));
+}
+
+void LevelSelectScene::goBack() {
+    DataStub::getInstance()->playBtn();
+    fadeToScene(BeginScene::createScene());
+}

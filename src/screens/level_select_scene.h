@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/layer.h"
+
+namespace engine {
+class Button;
+class PageView;
+class Scene;
+}  // namespace engine
+
+// The level select over the live demo level: seven pages of ten level tiles,
+// locked beyond the highest level reached, with the gems taken in each.
+class LevelSelectScene : public engine::Layer {
+public:
+    /// A new level select. notice: a short message shown for a few seconds
+    /// (why a level could not be opened); empty for none. Autoreleased.
+    static engine::Scene* createScene(const std::string& notice = "");
+
+    static LevelSelectScene* create();
+    bool init() override;
+
+    /// Plays "Button" and fades back to the title.
+    void goBack();
+
+    engine::PageView* pageView() const { return pageView_; }
+    engine::Button* leftPageButton() const { return leftBtn_; }
+    engine::Button* rightPageButton() const { return rightBtn_; }
+
+    static constexpr int kPageCount = 7;
+    static constexpr int kLevelsPerPage = 10;
+    static constexpr int kTilesPerRow = 5;
+
+private:
+    void addPage(int pageIndex, int reachLevel);
+    void addPageButtons(int reachLevel);
+    void scrollBy(int pages);
+    void showPageButtonsFor(std::size_t page);
+
+    engine::PageView* pageView_ = nullptr;
+    engine::Button* leftBtn_ = nullptr;
+    engine::Button* rightBtn_ = nullptr;
+};

@@ -1,0 +1,66 @@
+#include "screens/pause_layer.h"
+
+#include "app/data_stub.h"
+#include "app/visible_rect.h"
+#include "engine/ref.h"
+#include "screens/level_select_scene.h"
+#include "screens/pre_scene.h"
+#include "screens/scene_fade.h"
+
+PauseLayer* PauseLayer::create() { return engine::makeAutoreleased<PauseLayer>(); }
+
+bool PauseLayer::init() {
+    if (!TransLayer::init()) return false;
+    DataStub& data = *DataStub::getInstance();
+
+    engine::Node* root = data.cssCreateNode("node/PauseNode.csb");
+    if (root == nullptr) return false;
+    root->setPosition(VisibleRect::center());
+    addChild(root);
+    engine::Node* audioNode = root->childByName("audioNode");
+    if (audioNode != nullptr) {
+        soundDisableSp = audioNode->childByName("soundDisableSp");
+        musicDisableSp = audioNode->childByName("musicDisableSp");
+    }
+
+    data.addBtnEvent(root, "resumeBtn", [this] {
+        removeFromParent();
+        DataStub::getInstance()->gameResume();
+    });
+    data.addBtnEvent(root, "retryBtn", [] { PreScene::retryScene(); });
+    data.addBtnEvent(root, "levelsBtn", [] {
+        DataStub::getInstance()->removeAllBgCache();
+        fadeToScene(LevelSelectScene::createScene());
+    });
+    data.addBtnEvent(audioNode, "soundBtn", [this] {
+        DataStub& d = *DataStub::getInstance();
+        d.initPlaySound();
+        d.setPlaySoundOn(!d.playSoundOn);
+        initPlaySoundBtn();
+    });
+    data.addBtnEvent(audioNode, "musicBtn", [this] {
+        DataStub& d = *DataStub::getInstance();
+        d.initPlayMusic();
+        d.setPlayMusicOn(!d.playMusicOn);
+        // Turning music on starts nothing here: the level track comes back
+        // when the game resumes.
+        initPlayMusicBtn();
+    });
+
+    initPlaySoundBtn();
+    initPlayMusicBtn();
+    return true;
+}
+
+void PauseLayer::initPlaySoundBtn() {
+    DataStub& data = *DataStub::getInstance();
+    data.initPlaySound();
+    if (soundDisableSp != nullptr) soundDisableSp->setVisible(!data.playSoundOn);
+}
+
+void PauseLayer::initPlayMusicBtn() {
+    DataStub& data = *DataStub::getInstance();
+    data.initPlayMusic();
+    if (musicDisableSp != nullptr) musicDisableSp->setVisible(!data.playMusicOn);
+    if (!data.playMusicOn) data.stopMusic();
+}

@@ -1,0 +1,291 @@
+// The title, the level select, the pre-level screen and the final screen.
+#include <string>
+#include <vector>
+
+#include "engine/resources/web_address.h"
+#include "game/game_scene.h"
+#include "screens/begin_scene.h"
+#include "screens/con_scene.h"
+#include "screens/level_select_scene.h"
+#include "screens/pre_scene.h"
+#include "screens_fixture.h"
+
+namespace screens_test {
+namespace {
+
+class MenusTest : public ScreensTest {
+protected:
+    void TearDown() override {
+        engine::setWebAddressLauncher({});
+        ScreensTest::TearDown();
+    }
+
+    // The tile button of a level in the level select.
+    static engine::Button* levelButton(LevelSelectScene* select, int level) {
+        engine::PageView* view = select->pageView();
+        const int index = (level - 1) % LevelSelectScene::kLevelsPerPage;
+        engine::Node* tile = view->page(static_cast<std::size_t>((level - 1) / LevelSelectScene::kLevelsPerPage))
+                                 ->children()
+                                 .at(static_cast<std::size_t>(index));
+        return dynamic_cast<engine::Button*>(tile->childByName("levelBtn"));
+    }
+};
+
+// ---- Title ----
+
+TEST_F(MenusTest, TheSoundSwitchShowsItsMarkerAndSilencesTheNextEffect) {
+    start(BeginScene::createScene());
+    BeginScene* title = onScreen<BeginScene>();
+    ASSERT_NE(title, nullptr);
+    engine::Node* marker = findNamed(title, "soundDisableSp");
+    EXPECT_FALSE(marker->isVisible());
+
+    tapNode(findNamed(title, "soundBtn"));
+    EXPECT_FALSE(data->playSoundOn);
+    EXPECT_FALSE(store().boolValue("play_sound"));
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_TRUE(findNamed(title, "startBtn")->isVisible());
+    EXPECT_EQ(soundCount("Button"), 1) << "the switch's own click comes before the switch";
+
+    data->playSound("Coin");
+    EXPECT_EQ(soundCount("Coin"), 0);
+
+    tapNode(findNamed(title, "soundBtn"));
+    EXPECT_TRUE(data->playSoundOn);
+    EXPECT_FALSE(marker->isVisible());
+}
+
+TEST_F(MenusTest, TheMusicSwitchStopsAndStartsTheTitleTrack) {
+    start(BeginScene::createScene());
+    frame();
+    EXPECT_EQ(data->currentMusicName, "music_1");
+    EXPECT_TRUE(musicPlaying());
+    BeginScene* title = onScreen<BeginScene>();
+
+    tapNode(findNamed(title, "musicBtn"));
+    EXPECT_FALSE(musicPlaying());
+    EXPECT_TRUE(findNamed(title, "musicDisableSp")->isVisible());
+    EXPECT_FALSE(store().boolValue("play_music"));
+
+    tapNode(findNamed(title, "musicBtn"));
+    frame();
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_EQ(data->currentMusicName, "music_1");
+}
+
+TEST_F(MenusTest, TheTitleWithMusicOffStaysSilent) {
+    data->setPlayMusicOn(false);
+    start(BeginScene::createScene());
+    frame();
+    EXPECT_FALSE(musicPlaying());
+    EXPECT_TRUE(findNamed(onScreen<BeginScene>(), "musicDisableSp")->isVisible());
+}
+
+TEST_F(MenusTest, TheBackKeyOnTheTitleEndsTheGame) {
+    start(BeginScene::createScene());
+    key(engine::KeyCode::Back);
+    EXPECT_TRUE(director()->isEnded());
+}
+
+TEST_F(MenusTest, StartLeadsToTheLevelSelectAndTheTitleTrackPlaysOn) {
+    start(BeginScene::createScene());
+    frame();
+    const int track = data->currentMusicId;
+    tapNode(findNamed(onScreen<BeginScene>(), "startBtn"));
+    finishFade();
+    EXPECT_NE(onScreen<LevelSelectScene>(), nullptr);
+    EXPECT_EQ(onScreen<BeginScene>(), nullptr);
+    EXPECT_EQ(data->currentMusicId, track);
+    EXPECT_TRUE(musicPlaying());
+}
+
+TEST_F(MenusTest, TheDemoLevelBehindTheTitleGetsNoTouches) {
+    start(BeginScene::createScene());
+    GameScene* demo = onScreen<GameScene>();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->level, 0);
+    tap(engine::Vec2(300.f, 300.f));
+    EXPECT_NE(onScreen<BeginScene>(), nullptr);
+    EXPECT_FALSE(director()->isFading());
+}
+
+TEST_F(MenusTest, PrivacyPolicyOpensTheConfiguredWebPage) {
+    std::vector<std::string> opened;
+    engine::setWebAddressLauncher([&](const std::string& address) {
+        opened.push_back(address);
+        return true;
+    });
+    start(BeginScene::createScene());
+    BeginScene* title = onScreen<BeginScene>();
+    ASSERT_NE(title->privacyText(), nullptr);
+    EXPECT_EQ(title->privacyText()->text(), "Privacy Policy");
+    tapNode(title->privacyText());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], BeginScene::privacyPolicyAddress());
+    EXPECT_TRUE(engine::isOpenableWebAddress(opened[0]));
+}
+
+// ---- Level select ----
+
+struct ReachCase {
+    int reach;
+    std::size_t openPage;
+    bool leftEnabled;
+    bool rightEnabled;
+};
+
+class LevelSelectReach : public MenusTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(LevelSelectReach, OpensOnThePageOfTheHighestLevelReached) {
+    const ReachCase& c = GetParam();
+    data->setReachLevelNum(c.reach);
+    start(LevelSelectScene::createScene());
+    LevelSelectScene* select = onScreen<LevelSelectScene>();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->pageView()->pageCount(), 7u);
+    EXPECT_EQ(select->pageView()->currentPage(), c.openPage);
+    EXPECT_EQ(select->leftPageButton()->isEnabled(), c.leftEnabled);
+    EXPECT_EQ(select->rightPageButton()->isEnabled(), c.rightEnabled);
+
+    for (int level = 1; level <= 70; ++level) {
+        engine::Button* button = levelButton(select, level);
+        ASSERT_NE(button, nullptr) << level;
+        auto* text = dynamic_cast<engine::TextWidget*>(button->childByName("levelTxt"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), std::to_string(level));
+        EXPECT_EQ(button->isEnabled(), level <= c.reach) << "level " << level;
+        EXPECT_EQ(button->childByName("gemBlank1Sp")->isVisible(), level <= c.reach) << "level " << level;
+        EXPECT_EQ(button->numberOfRunningActions() > 0, level == c.reach) << "wobble on level " << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, LevelSelectReach,
+                         ::testing::Values(ReachCase{1, 0, false, true}, ReachCase{10, 0, false, true},
+                                           ReachCase{15, 1, true, true}, ReachCase{61, 6, true, false},
+                                           ReachCase{70, 6, true, false}),
+                         [](const ::testing::TestParamInfo<ReachCase>& info) {
+                             return "reach" + std::to_string(info.param.reach);
+                         });
+
+TEST_F(MenusTest, LevelSelectShowsTheGemsTakenInEachLevel) {
+    data->setReachLevelNum(3);
+    data->setGemPicked(2, 3);
+    start(LevelSelectScene::createScene());
+    LevelSelectScene* select = onScreen<LevelSelectScene>();
+    engine::Button* two = levelButton(select, 2);
+    EXPECT_FALSE(two->childByName("gem1Sp")->isVisible());
+    EXPECT_FALSE(two->childByName("gem2Sp")->isVisible());
+    EXPECT_TRUE(two->childByName("gem3Sp")->isVisible());
+    EXPECT_FALSE(levelButton(select, 1)->childByName("gem3Sp")->isVisible());
+}
+
+TEST_F(MenusTest, AnUnlockedLevelOpensItsPreLevelScreenAndALockedOneNothing) {
+    data->setReachLevelNum(3);
+    start(LevelSelectScene::createScene());
+    LevelSelectScene* select = onScreen<LevelSelectScene>();
+    tapNode(levelButton(select, 4));
+    frame();
+    EXPECT_FALSE(director()->isFading());
+
+    tapNode(levelButton(select, 2));
+    finishFade();
+    PreScene* pre = onScreen<PreScene>();
+    ASSERT_NE(pre, nullptr);
+    EXPECT_EQ(pre->level, 2);
+    EXPECT_EQ(soundCount("Button"), 1);
+}
+
+TEST_F(MenusTest, PageButtonsTurnPagesAndStopAtTheEnds) {
+    data->setReachLevelNum(15);
+    start(LevelSelectScene::createScene());
+    LevelSelectScene* select = onScreen<LevelSelectScene>();
+    tapNode(select->leftPageButton());
+    EXPECT_EQ(select->pageView()->currentPage(), 0u);
+    EXPECT_FALSE(select->leftPageButton()->isEnabled());
+    EXPECT_TRUE(select->rightPageButton()->isEnabled());
+    seconds(0.5f);
+    for (int i = 0; i < 6; ++i) {
+        tapNode(select->rightPageButton());
+        seconds(0.5f);
+    }
+    EXPECT_EQ(select->pageView()->currentPage(), 6u);
+    EXPECT_FALSE(select->rightPageButton()->isEnabled());
+    EXPECT_TRUE(select->leftPageButton()->isEnabled());
+    EXPECT_EQ(soundCount("Button"), 0) << "the page buttons make no sound";
+}
+
+TEST_F(MenusTest, TheBackKeyOnTheLevelSelectDoesNothingAndReturnGoesToTheTitle) {
+    start(LevelSelectScene::createScene());
+    key(engine::KeyCode::Back);
+    EXPECT_FALSE(director()->isEnded());
+    EXPECT_FALSE(director()->isFading());
+
+    onScreen<LevelSelectScene>()->goBack();
+    finishFade();
+    EXPECT_NE(onScreen<BeginScene>(), nullptr);
+    EXPECT_EQ(soundCount("Button"), 1);
+}
+
+// ---- Pre-level screen ----
+
+TEST_F(MenusTest, ThePreLevelScreenOpensItsLevelTwoSecondsLater) {
+    start(PreScene::createScene(7));
+    PreScene* pre = onScreen<PreScene>();
+    ASSERT_NE(pre, nullptr);
+    auto* text = dynamic_cast<engine::TextWidget*>(findNamed(pre, "levelTxt"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "7");
+
+    frame(framesOf(2.0f) - 2);
+    EXPECT_FALSE(director()->isFading()) << "the level opened before 2.0 s";
+    frame(2);
+    EXPECT_TRUE(director()->isFading());
+    finishFade();
+    GameScene* game = onScreen<GameScene>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->level, 7);
+}
+
+TEST_F(MenusTest, ThePreLevelScreenRefillsHitPointsThatRanOutAndIsSilent) {
+    data->setBloodNum(0);
+    data->playMusic("music_1");
+    frame();
+    start(PreScene::createScene(3));
+    EXPECT_EQ(data->bloodNum, 2);
+    EXPECT_EQ(store().intValue("blood_num"), 2);
+    EXPECT_FALSE(musicPlaying());
+
+    data->setBloodNum(3);
+    start(PreScene::createScene(3));
+    EXPECT_EQ(data->bloodNum, 3);
+}
+
+TEST_F(MenusTest, ALevelThatCannotBeLoadedLeadsBackToTheLevelSelectWithAMessage) {
+    breakLevel(9);
+    data->setReachLevelNum(9);
+    start(PreScene::createScene(9));
+    seconds(2.0f);
+    finishFade();
+    EXPECT_NE(onScreen<LevelSelectScene>(), nullptr);
+    auto* notice = dynamic_cast<engine::TextLabel*>(findNamed(running(), "noticeTxt"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->text().find("Level 9"), std::string::npos) << notice->text();
+    seconds(5.f);
+    EXPECT_EQ(findNamed(running(), "noticeTxt"), nullptr) << "the message stays for good";
+}
+
+// ---- Final screen ----
+
+TEST_F(MenusTest, TheFinalScreenPlaysTheWinAndLeadsToTheLevelSelect) {
+    data->playMusic("music_5");
+    frame();
+    start(ConScene::createScene());
+    EXPECT_FALSE(musicPlaying());
+    EXPECT_EQ(soundCount("Game Win"), 1);
+    tapNode(findNamed(running(), "levelsBtn"));
+    finishFade();
+    EXPECT_NE(onScreen<LevelSelectScene>(), nullptr);
+}
+
+}  // namespace
+}  // namespace screens_test
