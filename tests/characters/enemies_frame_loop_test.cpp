@@ -1,0 +1,258 @@
+// Enemies and platforms inside the real frame loop: shots and the star on
+// the enemies that cannot be hurt, the harmless cannon, the pipe plant's
+// bones, spawn requests made before anything steps, and riding platforms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "characters/bullet.h"
+#include "characters/enemies/battery_attack.h"
+#include "characters/enemies/ghost.h"
+#include "characters/enemies/jump_fire.h"
+#include "characters/enemies/sewer.h"
+#include "characters/platforms/lift.h"
+#include "engine/resources/armature.h"
+#include "game/game_world.h"
+#include "level/sp_info.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+using game_test::flatLevel;
+using game_test::GameWorld;
+
+class EnemyFrameLoopTest : public GameWorld {
+protected:
+    // What the spawner makes for kind at the tile whose corner is `corner`.
+    Character* spawn(SpriteType kind, const Vec2& corner, const Vec2& velocity = Vec2()) {
+        const std::size_t before = data->characters.size();
+        EXPECT_TRUE(data->tileMapLayer->createSpAtPos(kind, corner, velocity, Vec2()));
+        if (data->characters.size() != before + 1) return nullptr;
+        return data->characters[before];
+    }
+
+    // The middle of c's first collision bone, in level points.
+    static Vec2 boneMiddle(Character* c) {
+        engine::ArmatureBone* bone = c->armature ? c->armature->bone("c1") : nullptr;
+        EXPECT_NE(bone, nullptr);
+        if (!bone) return c->position();
+        const Vec2 base = c->tag() == toTag(SpriteType::Sewer) ? c->armature->position() : Vec2();
+        return c->position() + base + bone->displayBoundingBox().middle();
+    }
+
+    // Holds an enemy where it is, so that only a strike would move it.
+    static void holdStill(Character* c) {
+        c->acceleration = Vec2();
+        c->velocity = Vec2();
+        if (auto* ghost = dynamic_cast<Ghost*>(c)) ghost->orbitStep = 0.f;
+    }
+
+    int hitPoints() {
+        data->initBloodNum();
+        return data->bloodNum;
+    }
+};
+
+struct StrikeCase {
+    SpriteType kind;
+    bool struck;         // bullets and the star knock it out
+    bool bulletBounces;  // the bullet is knocked back by it
+};
+
+TEST_F(EnemyFrameLoopTest, BulletsHaveNoEffectOnTheEnemiesThatCannotBeHurt) {
+    const StrikeCase cases[] = {
+        {SpriteType::JumpFire, false, true}, {SpriteType::Ghost, false, false},
+        {SpriteType::Sword, false, true},    {SpriteType::BatteryAttack, false, true},
+        {SpriteType::Normal1, true, true},   {SpriteType::Mather, true, true},
+    };
+    for (const StrikeCase& k : cases) {
+        SCOPED_TRACE(toTag(k.kind));
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        Character* enemy = spawn(k.kind, Vec2(520.f, 156.f));
+        ASSERT_NE(enemy, nullptr);
+        holdStill(enemy);
+        enemy->active();
+        frame();  // the ghost takes its place on the circle
+        const Vec2 at = enemy->position();
+        const Vec2 aim = boneMiddle(enemy);
+        data->addSp(SpriteType::Bullet, aim - Vec2(26.f, 0.f), Vec2());
+        frame(2);
+        EXPECT_EQ(enemy->isHit, k.struck);
+        if (!k.struck) {
+            EXPECT_EQ(enemy->position(), at);
+        }
+        Bullet* bullet = nullptr;
+        for (Character* c : data->characters)
+            if (auto* b = dynamic_cast<Bullet*>(c)) bullet = b;
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_EQ(bullet->hitOnce, k.bulletBounces);
+    }
+}
+
+TEST_F(EnemyFrameLoopTest, TheStarHasNoEffectOnTheEnemiesThatCannotBeHurt) {
+    const StrikeCase cases[] = {
+        {SpriteType::JumpFire, false, false}, {SpriteType::Ghost, false, false},
+        {SpriteType::Sword, false, false},    {SpriteType::BatteryAttack, false, false},
+        {SpriteType::Normal1, true, false},   {SpriteType::Prick, true, false},
+    };
+    for (const StrikeCase& k : cases) {
+        SCOPED_TRACE(toTag(k.kind));
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        Character* enemy = spawn(k.kind, Vec2(520.f, 52.f));
+        ASSERT_NE(enemy, nullptr);
+        holdStill(enemy);
+        enemy->active();
+        scene->player->invincible();
+        const int hitPoints0 = hitPoints();
+        // Feet a little below the bone's middle: a touch, not a landing.
+        for (int i = 0; i < 10; ++i) {
+            const Vec2 bone = boneMiddle(enemy);
+            scene->player->setPosition(bone.x, bone.y - 20.f);
+            scene->player->velocity = Vec2();
+            frame();
+        }
+        EXPECT_EQ(enemy->isHit, k.struck);
+        EXPECT_EQ(hitPoints(), hitPoints0);
+    }
+}
+
+TEST_F(EnemyFrameLoopTest, StandingInsideACannonNeverHurts) {
+    for (SpriteType kind : {SpriteType::BatteryAttack, SpriteType::Sword}) {
+        SCOPED_TRACE(toTag(kind));
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        Character* hazard = spawn(kind, Vec2(520.f, 52.f));
+        ASSERT_NE(hazard, nullptr);
+        unprotect();
+        const int hitPoints0 = hitPoints();
+        for (int i = 0; i < 60; ++i) {
+            scene->player->setPosition(hazard->position() + Vec2(0.f, 4.f));
+            frame();
+        }
+        EXPECT_EQ(hitPoints(), kind == SpriteType::Sword ? hitPoints0 - 1 : hitPoints0);
+    }
+}
+
+TEST_F(EnemyFrameLoopTest, SewerBonesFollowTheArmatureDownIntoThePipe) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    auto* sewer = dynamic_cast<Sewer*>(spawn(SpriteType::Sewer, Vec2(520.f, 52.f)));
+    ASSERT_NE(sewer, nullptr);
+    const Vec2 head = boneMiddle(sewer);
+    const Rect up(head.x - 2.f, head.y - 2.f, 4.f, 4.f);
+    const Rect down(head.x - 2.f, head.y - 106.f, 4.f, 4.f);
+    EXPECT_TRUE(GameScene::ifCollideWithBones(sewer, up));
+    EXPECT_FALSE(GameScene::ifCollideWithBones(sewer, down));
+    frame(185);  // 3 s down, then waiting below, out of sight
+    EXPECT_NEAR(sewer->armature->position().y, -104.f, 0.01f);
+    EXPECT_FALSE(GameScene::ifCollideWithBones(sewer, up));
+    EXPECT_TRUE(GameScene::ifCollideWithBones(sewer, down));
+}
+
+TEST_F(EnemyFrameLoopTest, RequestsOfOneFrameAreMadeInOrderBeforeAnythingSteps) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    const Vec2 a(500.f, 200.f), b(700.f, 300.f);
+    data->addSp(SpriteType::Normal1, a, Vec2(10.f, 10.f));
+    data->addSp(SpriteType::Fly, b, Vec2());
+    const std::size_t before = data->characters.size();
+    frame();
+    ASSERT_EQ(data->characters.size(), before + 2);
+    Character* walker = data->characters[before];
+    Character* fly = data->characters[before + 1];
+    EXPECT_EQ(walker->tag(), toTag(SpriteType::Normal1));
+    EXPECT_EQ(fly->tag(), toTag(SpriteType::Fly));
+    // Each was stepped once in the frame that made it.
+    EXPECT_FLOAT_EQ(walker->position().x, a.x + 26.f + 10.f);
+    EXPECT_FLOAT_EQ(fly->position().x, b.x + 26.f - 1.f);
+    EXPECT_TRUE(data->pendingSpawns.empty());
+
+    // A request made while stepping (the cannon fires at its first step)
+    // is made next frame and stepped there too.
+    auto* cannon = dynamic_cast<BatteryAttack*>(spawn(SpriteType::BatteryAttack, Vec2(900.f, 52.f)));
+    ASSERT_NE(cannon, nullptr);
+    frame();
+    ASSERT_EQ(data->pendingSpawns.size(), 1u);
+    frame();
+    Character* shot = data->characters.back();
+    ASSERT_EQ(shot->tag(), toTag(SpriteType::BatteryAttackBullet));
+    EXPECT_EQ(shot->position().x, cannon->position().x - 130.f + 26.f - 2.f);
+}
+
+class RideTest : public EnemyFrameLoopTest {
+protected:
+    // A lift whose top is at liftTop, frozen or moving at `speed`, with the
+    // hero standing on it.
+    Lift* liftUnderThePlayer(SpriteType kind, float speed) {
+        auto* lift = dynamic_cast<Lift*>(spawn(kind, Vec2(312.f, 156.f)));
+        EXPECT_NE(lift, nullptr);
+        if (!lift) return nullptr;
+        lift->travelSpeed = speed;
+        lift->active();
+        scene->player->setPosition(lift->position().x + 80.f, lift->position().y);
+        scene->player->velocity = Vec2();
+        return lift;
+    }
+};
+
+TEST_F(RideTest, AscendingLiftCarriesThePlayerEveryFrame) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    Lift* lift = liftUnderThePlayer(SpriteType::Lift, 1.4444444f);
+    ASSERT_NE(lift, nullptr);
+    frame();
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        ASSERT_TRUE(scene->player->onLiftFlag) << "frame " << i;
+        ASSERT_EQ(scene->player->position().y, lift->boundingBox().maxY()) << "frame " << i;
+    }
+}
+
+// Each frame the lift moves 1.44 down, away from the feet, after the player
+// has stepped; its meet() lands the player on it again in the same frame, so
+// no fall speed builds up and the player never leaves it.
+TEST_F(RideTest, DescendingLiftMovesAwayAndCatchesThePlayerAgainEveryFrame) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    Lift* lift = liftUnderThePlayer(SpriteType::Lift, -1.4444444f);
+    ASSERT_NE(lift, nullptr);
+    frame();
+    for (int i = 0; i < 40; ++i) {
+        const float top = lift->boundingBox().maxY();
+        frame();
+        ASSERT_NEAR(lift->boundingBox().maxY(), top - 1.4444444f, 0.001f) << "frame " << i;
+        ASSERT_EQ(scene->player->position().y, lift->boundingBox().maxY()) << "frame " << i;
+        ASSERT_EQ(scene->player->velocity.y, 0.f) << "frame " << i;
+        ASSERT_TRUE(scene->player->onLiftFlag) << "frame " << i;
+    }
+}
+
+TEST_F(RideTest, JumpingUpThroughAPlatformLandsOnlyOnTheWayDown) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    // A drop lift one tile up, whose top the hero's jump passes.
+    auto* lift = dynamic_cast<Lift*>(spawn(SpriteType::DropLift, Vec2(312.f, 52.f)));
+    ASSERT_NE(lift, nullptr);
+    const float top = lift->boundingBox().maxY();
+    ASSERT_EQ(top, 104.f);
+    Player* hero = scene->player;
+    hero->setPosition(lift->position().x + 80.f, 52.f);
+    frame();
+    ASSERT_TRUE(hero->onGround());
+    hero->velocity.y = 12.f;
+    float highest = 0.f;
+    bool landed = false;
+    bool pastThePeak = false;
+    for (int i = 0; i < 60 && !landed; ++i) {
+        frame();
+        highest = std::max(highest, hero->position().y);
+        landed = hero->onLiftFlag;
+        if (!pastThePeak) ASSERT_FALSE(landed) << "no contact on the way up, frame " << i;
+        pastThePeak = hero->velocity.y <= 0.f;
+    }
+    EXPECT_GT(highest, top + 20.f);
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(hero->position().y, top);
+}
+
+}  // namespace
