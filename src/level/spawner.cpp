@@ -164,6 +164,83 @@ bool spawnBulletPowerup(TileMapLayer& layer, const Vec2& corner) {
     return true;
 }
 
+
+// ---- Signs, coins and pick-ups ----
+
+// Pick-ups freed from a block stand on the middle of the block's top edge (the
+// request comes at the block's centre + half a tile both ways) and pop up and
+// to the right.
+const Vec2 kToBlockTop(-kHalfTile, 0.f);
+const Vec2 kPopVelocity(2.f, 5.f);
+constexpr int kCoinFrames = 6;
+constexpr int kPowerupFrames = 6;
+constexpr int kLifeHeartFrames = 1;
+constexpr int kGemFrames = 7;
+constexpr int kGemsNumbered = 3;
+// A coin struck out of a block hops up a little, spinning twice as fast, and
+// is gone when it lands.
+constexpr float kRisingCoinSecondsPerFrame = 0.05f;
+constexpr float kRisingCoinSeconds = 0.5f;
+const Vec2 kRisingCoinHop(0.f, 80.f);
+constexpr float kRisingCoinHeight = 80.f;
+// The bullet pick-up turns like the respawning one.
+const char* const kBulletPickupFrame = "bullet_powerup.png";
+
+const char* arrowFrame(SpriteType kind) {
+    switch (kind) {
+        case SpriteType::ArrowUpRight:
+            return "mark/right_up.png";
+        case SpriteType::ArrowDownRight:
+            return "mark/right_down.png";
+        default:
+            return "mark/right.png";
+    }
+}
+
+bool spawnStill(TileMapLayer& layer, SpriteType kind, const char* frame, const Vec2& centre) {
+    Character* sign = Character::createWithCache(kind, frame, centre, kCentreAnchor, Vec2());
+    if (sign == nullptr) return false;
+    layer.addChild(sign);
+    return true;
+}
+
+bool spawnBulletPickup(TileMapLayer& layer, const Vec2& centre) {
+    Character* pickup =
+        Character::createWithCache(SpriteType::BulletPickup, kBulletPickupFrame, centre, kCentreAnchor, Vec2());
+    if (pickup == nullptr) return false;
+    layer.addChild(pickup);
+    pickup->runAction(
+        engine::RepeatAction::forever(engine::RotateAction::by(kPowerupTurnSeconds, kPowerupTurnDegrees)));
+    return true;
+}
+
+bool spawnRisingCoin(TileMapLayer& layer, const Vec2& centre) {
+    DataStub& data = *DataStub::getInstance();
+    // Counted at once; it is never touched like a map coin, so a full purse
+    // stays full here.
+    data.addCoinNum(1);
+    data.playSound("Coin");
+    Character* coin = Character::createWithCache(SpriteType::RisingCoin, "gold/gold0001.png", centre, kCentreAnchor,
+                                                 Vec2());
+    if (coin == nullptr) return false;
+    coin->addActionWithCache(kPickupAnimation, "gold/gold", kCoinFrames, kRisingCoinSecondsPerFrame);
+    coin->play(kPickupAnimation);
+    coin->runAction(engine::ActionSequence::create({
+        engine::JumpAction::by(kRisingCoinSeconds, kRisingCoinHop, kRisingCoinHeight, 1),
+        engine::CallbackAction::create([coin] { coin->toRemove = true; }),
+    }));
+    layer.addChild(coin);
+    return true;
+}
+
+// A pick-up that pops out moving; some stop where they land.
+bool launch(Character* pickup, const Vec2& velocity, bool stopOnLanding) {
+    if (pickup == nullptr) return false;
+    pickup->velocity = velocity;
+    pickup->stopOnLanding = stopOnLanding;
+    return true;
+}
+
 }  // namespace
 
 bool TileMapLayer::createSpAtPos(SpriteType kind, Vec2 position, Vec2 velocity, Vec2 offset) {
@@ -217,6 +294,36 @@ bool TileMapLayer::createSpAtPos(SpriteType kind, Vec2 position, Vec2 velocity, 
             return spawnBullet(*this, bottomMiddle);
         case SpriteType::UnlimitedBulletPowerup:
             return spawnBulletPowerup(*this, corner);
+        case SpriteType::ArrowRight:
+        case SpriteType::ArrowUpRight:
+        case SpriteType::ArrowDownRight:
+            return spawnStill(*this, kind, arrowFrame(kind), centre);
+        case SpriteType::BulletPickup:
+            return spawnBulletPickup(*this, centre);
+        case SpriteType::Coin:
+            return spawnAnimatedPickup(kind, "gold/gold", kCoinFrames, centre, kCentreAnchor) != nullptr;
+        case SpriteType::RedCoin:
+            return spawnRedCoin(centre);
+        case SpriteType::RisingCoin:
+            return spawnRisingCoin(*this, centre);
+        case SpriteType::Heart:
+            return launch(spawnAnimatedPickup(kind, "heart/heart", kPowerupFrames, corner + kToBlockTop,
+                                              kBottomMiddleAnchor),
+                          kPopVelocity, true);
+        case SpriteType::LifeHeart:
+            return launch(spawnAnimatedPickup(kind, "life_heart/life_heart", kLifeHeartFrames, corner + kToBlockTop,
+                                              kBottomMiddleAnchor),
+                          kPopVelocity, true);
+        case SpriteType::Gem:
+            return spawnGem(bottomMiddle);
+        case SpriteType::Star:
+            return launch(spawnAnimatedPickup(kind, "star/star", kPowerupFrames, corner + kToBlockTop,
+                                              kBottomMiddleAnchor),
+                          kPopVelocity, false);
+        case SpriteType::Clock:
+            return launch(spawnAnimatedPickup(kind, "clock/clock", kPowerupFrames, corner + kToBlockTop,
+                                              kBottomMiddleAnchor),
+                          kPopVelocity, true);
         default:
             return false;
     }
@@ -243,4 +350,23 @@ Character* TileMapLayer::spawnAnimatedPickup(SpriteType kind, const std::string&
     pickup->play(kPickupAnimation);
     addChild(pickup);
     return pickup;
+}
+
+bool TileMapLayer::spawnRedCoin(const Vec2& centre) {
+    Character* coin = spawnAnimatedPickup(SpriteType::RedCoin, "gold_red/gold_red", kCoinFrames, centre, kCentreAnchor);
+    if (coin != nullptr) coin->setName("coin_red" + std::to_string(redCoinIndex));
+    ++redCoinIndex;
+    return coin != nullptr;
+}
+
+// Gems are numbered in scan order. One of the level's three already taken in
+// this run of attempts is not placed again, but keeps its number.
+bool TileMapLayer::spawnGem(const Vec2& bottomMiddle) {
+    const int number = gemIndex++;
+    if (number >= 1 && number <= kGemsNumbered && DataStub::getInstance()->gemPicked[number - 1]) return true;
+    Character* gem = spawnAnimatedPickup(SpriteType::Gem, "gem/gem", kGemFrames, bottomMiddle, kBottomMiddleAnchor);
+    if (gem == nullptr) return false;
+    gem->setName("gem" + std::to_string(number));
+    gem->velocity = Vec2();
+    return true;
 }

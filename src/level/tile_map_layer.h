@@ -105,6 +105,10 @@ private:
 
     // Spawner rows (spawner.cpp).
     bool spawnGoal(const engine::Vec2& bottomMiddle);
+    // The red coin named by its number, which counts up.
+    bool spawnRedCoin(const engine::Vec2& centre);
+    // The next gem in scan order, unless it was already taken in this run.
+    bool spawnGem(const engine::Vec2& bottomMiddle);
     // A registered, added pick-up playing its "live" animation of frameCount
     // frames of framePrefix; null when its first frame is missing.
     Character* spawnAnimatedPickup(SpriteType kind, const std::string& framePrefix, int frameCount,

@@ -1,0 +1,267 @@
+// The frame loop on small levels: the order of its steps, the pick-ups, the
+// hazards, bullets and the gate.
+#include <gtest/gtest.h>
+
+#include "characters/bullet.h"
+#include "game_world.h"
+#include "level/sp_info.h"
+#include "screens/stage_type.h"
+
+namespace {
+
+using engine::Vec2;
+using game_test::flatLevel;
+using game_test::GameWorld;
+
+class FrameLoopTest : public GameWorld {};
+
+TEST_F(FrameLoopTest, FallingBelowTheLevelEndsTheFrameAtOnce) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    const Vec2 layerBefore = scene->position();
+    scene->player->setPosition(300.f, -6.f);
+    data->addSp(SpriteType::Coin, Vec2(400.f, 200.f), Vec2());
+    const std::size_t charactersBefore = data->characters.size();
+    frame();
+    EXPECT_TRUE(scene->player->isDying);
+    // Neither the spawns nor the camera ran in that frame.
+    EXPECT_EQ(data->pendingSpawns.size(), 1u);
+    EXPECT_EQ(data->characters.size(), charactersBefore);
+    EXPECT_EQ(scene->position(), layerBefore);
+    frame(30);
+    EXPECT_EQ(data->lastOutcome, static_cast<int>(StageType::Failed));
+}
+
+TEST_F(FrameLoopTest, LeftWallPutsThePlayerBackButKeepsItsSpeed) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    Player* hero = scene->player;
+    hero->setPosition(-3.f, 52.f);
+    hero->velocity.x = -2.f;
+    data->leftPressed = true;
+    frame();
+    // Put back at 0, then the player's own step moved it by its velocity.
+    EXPECT_LT(hero->velocity.x, 0.f);
+    EXPECT_FLOAT_EQ(hero->position().x, hero->velocity.x);
+}
+
+TEST_F(FrameLoopTest, RequestsAreCreatedInOrderInTheNextFrame) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    data->addSp(SpriteType::Coin, Vec2(1000.f, 300.f), Vec2());
+    data->addSp(SpriteType::Clock, Vec2(1100.f, 300.f), Vec2());
+    const std::size_t before = data->characters.size();
+    frame();
+    ASSERT_EQ(data->characters.size(), before + 2);
+    EXPECT_EQ(data->characters[before]->tag(), toTag(SpriteType::Coin));
+    EXPECT_EQ(data->characters[before + 1]->tag(), toTag(SpriteType::Clock));
+    EXPECT_TRUE(data->pendingSpawns.empty());
+}
+
+TEST_F(FrameLoopTest, RequestsWaitWhileThePlayerDies) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    scene->player->letDying(StageType::Failed);
+    data->addSp(SpriteType::Coin, Vec2(1000.f, 300.f), Vec2());
+    frame(5);
+    EXPECT_EQ(data->pendingSpawns.size(), 1u);
+}
+
+// The player picks up what overlaps it; coins count up to 100, which turns
+// into full hit points.
+TEST_F(FrameLoopTest, PickUpsChangeTheCounters) {
+    const struct {
+        SpriteType kind;
+        int coinsBefore, bloodBefore;
+        int coinsAfter, bloodAfter;
+        const char* sound;
+        int soundTimes;
+        bool gainLife;
+    } cases[] = {
+        {SpriteType::Coin, 10, 2, 11, 2, "Coin", 1, false},
+        {SpriteType::Coin, 99, 1, 0, 3, "Coin", 1, true},
+        {SpriteType::RedCoin, 95, 1, 0, 3, "Coin", 1, true},
+        {SpriteType::RedCoin, 50, 2, 60, 2, "Coin", 1, false},
+        {SpriteType::Heart, 0, 2, 0, 3, "Gain Powerup", 1, false},
+        {SpriteType::Heart, 0, 3, 0, 3, "Gain Powerup", 1, false},
+        {SpriteType::LifeHeart, 0, 1, 0, 3, "Gain Life", 1, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << toTag(k.kind) << " coins " << k.coinsBefore);
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        data->setCoinNum(k.coinsBefore);
+        data->setBloodNum(k.bloodBefore);
+        Character* item = addCharacter(k.kind, scene->player->position() + Vec2(0.f, 40.f));
+        audio->clearRequests();
+        frame();
+        EXPECT_TRUE(item->toRemove);
+        EXPECT_EQ(data->coinNum, k.coinsAfter);
+        EXPECT_EQ(data->bloodNum, k.bloodAfter);
+        EXPECT_EQ(soundCount(k.sound), k.soundTimes);
+        EXPECT_EQ(soundCount("Gain Life"), k.gainLife ? 1 : 0);
+        EXPECT_EQ(data->settings().intValue("coin_num"), k.coinsAfter);
+    }
+}
+
+TEST_F(FrameLoopTest, BulletPickUpStarAndClock) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    data->initBulletNum();
+    const int bullets = data->bulletNum;
+    const int timeLeft = data->timeLeft;
+    const Vec2 at = scene->player->position() + Vec2(0.f, 40.f);
+    addCharacter(SpriteType::BulletPickup, at);
+    addCharacter(SpriteType::Star, at);
+    addCharacter(SpriteType::Clock, at);
+    frame();
+    EXPECT_EQ(data->bulletNum, bullets + 1);
+    EXPECT_TRUE(scene->player->isInvincible);
+    EXPECT_EQ(data->timeLeft, timeLeft + 50);
+}
+
+TEST_F(FrameLoopTest, TakenGemShowsOnTheHudAndCountsForTheRun) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    Character* gem = addCharacter(SpriteType::Gem, scene->player->position() + Vec2(0.f, 40.f));
+    gem->setName("gem2");
+    frame();
+    EXPECT_TRUE(data->gemPicked[1]);
+    EXPECT_FALSE(data->gemPicked[0]);
+    ASSERT_NE(scene->hud->gem2Sp, nullptr);
+    EXPECT_TRUE(scene->hud->gem2Sp->isVisible());
+}
+
+TEST_F(FrameLoopTest, ArrowSignsTurnIntoFourCoins) {
+    const struct {
+        SpriteType kind;
+        Vec2 first, last;  // offsets of the first and fourth coin
+    } cases[] = {
+        {SpriteType::ArrowRight, {26.f, -26.f}, {182.f, -26.f}},
+        {SpriteType::ArrowUpRight, {26.f, 26.f}, {182.f, 182.f}},
+        {SpriteType::ArrowDownRight, {26.f, -78.f}, {182.f, -234.f}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(toTag(k.kind));
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        const Vec2 at = scene->player->position() + Vec2(0.f, 40.f);
+        Character* arrow = addCharacter(k.kind, at);
+        frame();
+        EXPECT_TRUE(arrow->toRemove);
+        ASSERT_EQ(data->pendingSpawns.size(), 4u);
+        EXPECT_EQ(data->pendingSpawns[0]->spriteType, toTag(SpriteType::Coin));
+        EXPECT_EQ(data->pendingSpawns[0]->position, at + k.first);
+        EXPECT_EQ(data->pendingSpawns[3]->position, at + k.last);
+    }
+}
+
+// A character flagged in a frame is still drawn in it and gone from the next.
+TEST_F(FrameLoopTest, TakenCoinIsRemovedOneFrameLate) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    Character* coin = addCharacter(SpriteType::Coin, scene->player->position() + Vec2(0.f, 40.f));
+    engine::RefPtr<Character> keep(coin);
+    frame();
+    EXPECT_TRUE(coin->toRemove);
+    EXPECT_TRUE(coin->isVisible());
+    EXPECT_TRUE(data->characters.contains(coin));
+    frame();
+    EXPECT_FALSE(coin->isVisible());
+    EXPECT_FALSE(data->characters.contains(coin));
+    EXPECT_EQ(coin->parent(), data->tileMapLayer);
+}
+
+// A hazard hurts only when the overlap is more than a third of its width or
+// height. The tile hangs 12 points into the top of the player's box, so only
+// the width decides.
+TEST_F(FrameLoopTest, HazardHurtsOnlyPastAThirdOfTheTile) {
+    const struct {
+        float overlapWidth;
+        bool hurts;
+    } cases[] = {{17.f, false}, {17.3f, false}, {18.f, true}, {40.f, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.overlapWidth);
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        unprotect();
+        data->setBloodNum(3);
+        const engine::Rect box = scene->player->boundingBox();
+        // A 52 x 52 tile whose left edge is overlapWidth inside the box's right edge.
+        const float left = box.maxX() - k.overlapWidth;
+        const float bottom = box.maxY() - 12.f;
+        Character* hazard = addCharacter(SpriteType::HarmfulTile, Vec2(left + 26.f, bottom + 26.f), "empty_tile.png");
+        ASSERT_EQ(hazard->boundingBox().size, engine::Size(52.f, 52.f));
+        frame();
+        EXPECT_EQ(data->bloodNum, k.hurts ? 2 : 3);
+        EXPECT_FALSE(hazard->toRemove);
+    }
+}
+
+// Bullets pass through ghosts, gems, the bullet pick-up and power-ups and
+// strike everything else that moves.
+TEST_F(FrameLoopTest, BulletsStrikeOnlyWhatCanBeStruck) {
+    const struct {
+        SpriteType kind;
+        bool struck;
+    } cases[] = {
+        {SpriteType::Ghost, false},  {SpriteType::Heart, false}, {SpriteType::LifeHeart, false},
+        {SpriteType::Star, false},   {SpriteType::Clock, false}, {SpriteType::Gem, false},
+        {SpriteType::Normal1, true}, {SpriteType::Prick, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(toTag(k.kind));
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        const Vec2 at(600.f, 300.f);
+        Character* target = addCharacter(k.kind, at);
+        // Weightless and still, so only a strike moves it.
+        target->acceleration = Vec2();
+        target->velocity = Vec2();
+        data->addSp(SpriteType::Bullet, at - Vec2(26.f, 0.f), Vec2());
+        frame(2);
+        EXPECT_EQ(target->isHit, k.struck);
+        ASSERT_FALSE(data->characters.empty());
+        auto* bullet = dynamic_cast<Bullet*>(data->characters.back());
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_EQ(bullet->hitOnce, k.struck);
+    }
+}
+
+TEST_F(FrameLoopTest, BulletsFarBeyondTheScreenAreRemoved) {
+    const struct {
+        float screenX;
+        bool removed;
+    } cases[] = {{-101.f, true}, {-99.f, false}, {1235.f, false}, {1237.f, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.screenX);
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        Bullet* bullet = Bullet::create();
+        ASSERT_NE(bullet, nullptr);
+        bullet->velocity = Vec2();  // so the position stays where the test puts it
+        data->tileMapLayer->addChild(bullet);
+        frame();  // the camera settles for this frame's start position
+        bullet->setPosition(k.screenX - scene->position().x, 300.f);
+        bullet->active();
+        frame();
+        EXPECT_EQ(bullet->toRemove, k.removed);
+    }
+}
+
+TEST_F(FrameLoopTest, ReachingTheGateRemovesOnlyFastBulletsAndFinishesOnce) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    Bullet* fast = Bullet::create();
+    Bullet* slow = Bullet::create();
+    ASSERT_NE(fast, nullptr);
+    ASSERT_NE(slow, nullptr);
+    fast->velocity = Vec2(13.f, 0.f);
+    slow->velocity = Vec2(0.5f, 0.f);
+    data->tileMapLayer->addChild(fast);
+    data->tileMapLayer->addChild(slow);
+    scene->player->setPosition(scene->levelEndX, 52.f);
+    const Vec2 heroAt = scene->player->position();
+    audio->clearRequests();
+    frame();
+    EXPECT_TRUE(scene->exiting);
+    EXPECT_TRUE(fast->toRemove);
+    EXPECT_FALSE(slow->toRemove);
+    frame(5);
+    EXPECT_EQ(soundCount("Reach Gate"), 1);
+    EXPECT_EQ(scene->player->position(), heroAt);  // the hero no longer moves
+}
+
+}  // namespace
