@@ -247,7 +247,9 @@ TEST_F(RideTest, JumpingUpThroughAPlatformLandsOnlyOnTheWayDown) {
         frame();
         highest = std::max(highest, hero->position().y);
         landed = hero->onLiftFlag;
-        if (!pastThePeak) ASSERT_FALSE(landed) << "no contact on the way up, frame " << i;
+        if (!pastThePeak) {
+            ASSERT_FALSE(landed) << "no contact on the way up, frame " << i;
+        }
         pastThePeak = hero->velocity.y <= 0.f;
     }
     EXPECT_GT(highest, top + 20.f);
