@@ -1,9 +1,9 @@
 #include "app/first_scene.h"
 
-#include "game/game_scene.h"
+#include "screens/begin_scene.h"
+#include "screens/pre_scene.h"
 
 engine::Scene* createFirstScene(int level) {
-    // The title work returns BeginScene::createScene() here (the level is
-    // unused then).
-    return GameScene::createScene(level);
+    if (level == kStartAtTitle) return BeginScene::createScene();
+    return PreScene::createScene(level);
 }

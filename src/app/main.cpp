@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_scene.h"
 #include "app/options.h"
 #include "app/quarn_application.h"
 #include "app/run_summary.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         }
         engine::setSaveFolderOption(options.saveDir);
         engine::FileAccess::instance().setResourceRoot(engine::resolveResourceRoot(options.dataDir));
-        app->setFirstLevel(options.level);
+        app->setFirstLevel(options.levelGiven ? options.level : kStartAtTitle);
 
         engine::PlatformOptions platform = platformOptionsFor(options);
         engine::SceneDirector* director = engine::SceneDirector::instance();

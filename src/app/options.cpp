@@ -69,6 +69,7 @@ public:
                 long level = 0;
                 if (number(kLowestLevel, kHighestLevel, level, "a level from 0 to 70")) {
                     options().level = static_cast<int>(level);
+                    options().levelGiven = true;
                 }
             } else if (arg == "--frames") {
                 number(0, LONG_MAX / 2, options().frames, "a number of frames (0 or more)");
@@ -173,7 +174,7 @@ std::string usageText(const std::string& programName) {
     return "Usage: " + programName +
            " [options]\n"
            "\n"
-           "  --level N            start at level N (0 to 70; default 1)\n"
+           "  --level N            start at level N (0 to 70) instead of the title\n"
            "  --headless           no window and no audio device\n"
            "  --frames N           stop after N frames (60 per second)\n"
            "  --input FILE         scripted input, one event per line:\n"

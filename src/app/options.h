@@ -5,7 +5,8 @@
 
 // What the command line of the game asks for.
 struct LaunchOptions {
-    int level = 1;              // --level N: the level the first scene shows
+    int level = 1;              // --level N: the level to start in
+    bool levelGiven = false;    // without --level the game starts at the title
     bool headless = false;      // --headless: no window, no audio device
     long frames = -1;           // --frames N: stop after N frames; -1 = run until the game ends
     std::string inputFile;      // --input FILE: scripted input

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/first_scene.h"
 #include "engine/application.h"
 #include "engine/geometry.h"
 
@@ -9,8 +10,8 @@
 // drawing context, background and foreground.
 class QuarnApplication : public engine::Application {
 public:
-    /// firstLevel: the level the first scene shows (command line).
-    explicit QuarnApplication(int firstLevel = 1);
+    /// firstLevel: the level to start in (command line), or kStartAtTitle.
+    explicit QuarnApplication(int firstLevel = kStartAtTitle);
     /// Ends the audio engine.
     ~QuarnApplication() override;
 

@@ -15,6 +15,7 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     const ParsedCommandLine parsed = parse({});
     ASSERT_EQ(parsed.action, Action::Run);
     EXPECT_EQ(parsed.options.level, 1);
+    EXPECT_FALSE(parsed.options.levelGiven) << "without --level the game starts at the title";
     EXPECT_EQ(parsed.options.frames, -1);
     EXPECT_FALSE(parsed.options.headless);
     EXPECT_EQ(parsed.options.windowWidth, 1136);
@@ -29,6 +30,7 @@ TEST(CommandLine, EveryOptionIsRead) {
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const LaunchOptions& o = parsed.options;
     EXPECT_EQ(o.level, 12);
+    EXPECT_TRUE(o.levelGiven);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.inputFile, "run.txt");

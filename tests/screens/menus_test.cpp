@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_scene.h"
 #include "engine/resources/web_address.h"
 #include "game/game_scene.h"
 #include "screens/begin_scene.h"
@@ -30,6 +31,18 @@ protected:
         return dynamic_cast<engine::Button*>(tile->childByName("levelBtn"));
     }
 };
+
+// ---- Start-up ----
+
+TEST_F(MenusTest, TheGameStartsAtTheTitleOrAtTheLevelAskedFor) {
+    start(createFirstScene(kStartAtTitle));
+    EXPECT_NE(onScreen<BeginScene>(), nullptr);
+
+    start(createFirstScene(4));
+    PreScene* pre = onScreen<PreScene>();
+    ASSERT_NE(pre, nullptr) << "a level asked for opens through its pre-level screen";
+    EXPECT_EQ(pre->level, 4);
+}
 
 // ---- Title ----
 
