@@ -14,6 +14,7 @@
 #include "game/hud_layer.h"
 #include "game/level_problem_layer.h"
 #include "game/overlay_factory.h"
+#include "game/tutorial_layer.h"
 #include "level/level_error.h"
 #include "level/sp_info.h"
 #include "level/tile_map_layer.h"
@@ -44,12 +45,6 @@ const engine::Color3 kFadeColour{0, 0, 0};
 const char* const kShowTutorialEvent = "MSG_SHOW_TUTORIAL";
 const char* const kScreenNamePrefix = "GameScene-level-";
 
-// The stand-in for the result screens: how long the outcome stays on screen
-// before the level starts again, frames.
-constexpr int kRetryDelayFrames = 60;
-
-GameScene::AfterOutcome afterOutcome = GameScene::AfterOutcome::Stay;
-
 // The scene of a level, or of the reason it cannot be played.
 engine::Scene* sceneOfLevel(int level) {
     engine::Scene* scene = engine::Scene::create();
@@ -59,7 +54,6 @@ engine::Scene* sceneOfLevel(int level) {
         return scene;
     }
     if (engine::Node* problem = LevelProblemLayer::create(quarn::level::lastLevelError())) scene->addChild(problem);
-    if (afterOutcome == GameScene::AfterOutcome::EndRun) engine::SceneDirector::instance()->end();
     return scene;
 }
 
@@ -85,8 +79,6 @@ void GameScene::retryScene() {
     engine::Scene* scene = sceneOfLevel(data.currentLevelNum);
     if (scene != nullptr) engine::SceneDirector::instance()->replaceScene(scene, kFadeSeconds, kFadeColour);
 }
-
-void GameScene::setAfterOutcome(AfterOutcome action) { afterOutcome = action; }
 
 bool GameScene::init(int levelNumber) {
     if (!Layer::init()) return false;
@@ -170,7 +162,7 @@ void GameScene::addTutorial() {
     DataStub& data = *DataStub::getInstance();
     data.initTutorialShowed();
     if (data.tutorialShowed) return;
-    if (engine::Node* tutorial = createTutorialOverlay()) {
+    if (TutorialLayer* tutorial = TutorialLayer::create()) {
         addChild(tutorial, kTutorialZ);
         tutorial->setPositionY(-fgHeight);
     }
@@ -245,18 +237,4 @@ void GameScene::showLevelEnd(int levelNumber, bool firstWin) {
         return;
     }
     DataStub::getInstance()->showStage(outcome, false);
-}
-
-// ---- The interim retry ----
-
-void GameScene::watchOutcome() {
-    if (afterOutcome == AfterOutcome::Stay) return;
-    DataStub& data = *DataStub::getInstance();
-    if (framesSinceOutcome_ < 0) {
-        const bool ended = exiting || (player != nullptr && player->isDying);
-        if (!(ended && data.paused && data.lastOutcome >= 0)) return;
-        framesSinceOutcome_ = 0;
-        if (afterOutcome == AfterOutcome::EndRun) engine::SceneDirector::instance()->end();
-    }
-    if (++framesSinceOutcome_ == kRetryDelayFrames && afterOutcome == AfterOutcome::Retry) retryScene();
 }

@@ -57,13 +57,6 @@ public:
     /// The frame loop (the argument is ignored).
     void update(float dt) override;
 
-    /// What happens once a level's outcome is recorded, until the result
-    /// screens take over: nothing (the default), the level starts again a
-    /// second later (windowed play), or the run ends (headless play, which
-    /// also ends at once on a level that cannot be used).
-    enum class AfterOutcome { Stay, Retry, EndRun };
-    static void setAfterOutcome(AfterOutcome action);
-
     int level = 0;
     HudLayer* hud = nullptr;
     float fgHeight = 0.f;
@@ -118,11 +111,7 @@ private:
     void exchangeCoins();
     void bouncePlayer();
 
-    // The stand-in for the result screens.
-    void watchOutcome();
-
     // Per-frame lists: taken before the characters move, dropped at the end.
     engine::RetainVector<Character> lifts_;
     engine::RetainVector<Character> bullets_;
-    int framesSinceOutcome_ = -1;
 };

@@ -117,7 +117,6 @@ struct GameScene::CharacterTurn {
 };
 
 void GameScene::update(float) {
-    watchOutcome();
     if (stopsBeforeFrame()) return;
     if (!exiting && hud != nullptr) hud->step();
 

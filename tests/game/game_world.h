@@ -83,7 +83,6 @@ protected:
     }
 
     void TearDown() override {
-        GameScene::setAfterOutcome(GameScene::AfterOutcome::Stay);
         driver.reset();
         forgetState();
         engine::ReleasePool::drain();
