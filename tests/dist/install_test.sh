@@ -24,8 +24,7 @@ check_installed_game_runs "$prefix" "$source_dir" "$tmp/runs"
 # Without its installed content the game finds nothing: it was the installed
 # folder that the first runs used. --data points it at the content moved away.
 mv "$prefix/share/quarn" "$tmp/moved"
-code=0
-run_headless "$prefix" "$tmp/runs/bare" --frames 10 --summary || code=$?
+run_headless "$prefix" "$tmp/runs/bare" --frames 10 --summary || true
 grep -q "not found" "$tmp/runs/bare/stderr" || dist_fail "the game found content with share/quarn removed"
 code=0
 run_headless "$prefix" "$tmp/runs/data" --frames 300 --summary --data "$tmp/moved" || code=$?
