@@ -5,6 +5,4 @@
 
 engine::Node* createPauseOverlay() { return PauseLayer::create(); }
 
-engine::Node* createTutorialOverlay() { return nullptr; }
-
 engine::Scene* createFinalScene() { return ConScene::createScene(); }

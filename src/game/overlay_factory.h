@@ -5,15 +5,11 @@ class Node;
 class Scene;
 }  // namespace engine
 
-// The screens the game scene opens but does not own. The tutorial is still a
-// stand-in that shows nothing.
+// The screens the game scene opens but does not own.
 
 /// The pause overlay the HUD adds over the running scene (autoreleased), or
 /// null for none.
 engine::Node* createPauseOverlay();
-
-/// The first-level tutorial layer (autoreleased), or null while there is none.
-engine::Node* createTutorialOverlay();
 
 /// The screen that follows the last level (autoreleased).
 engine::Scene* createFinalScene();
