@@ -1,0 +1,276 @@
+#include "route_search.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/resources/settings_store.h"
+#include "engine/scene_director.h"
+#include "game_run.h"
+
+namespace quarn::routes {
+namespace {
+
+// The ways of holding the buttons between two choices: direction and jump.
+struct Hold {
+    bool right, left, jump;
+};
+constexpr Hold kChoices[] = {
+    {true, false, false}, {true, false, true}, {false, false, false},
+    {false, false, true}, {false, true, false}, {false, true, true},
+};
+constexpr int kChoiceCount = sizeof kChoices / sizeof kChoices[0];
+
+// Continuations after a choice: run right with a full jump after so many
+// frames (-1: no jump), stand still, or keep jumping.
+enum class Follow { Run, JumpSoon, JumpLater, JumpLatest, Stand, Bounce };
+constexpr Follow kFollows[] = {Follow::Run,   Follow::JumpSoon, Follow::JumpLater,
+                               Follow::JumpLatest, Follow::Stand, Follow::Bounce};
+constexpr int kFollowCount = sizeof kFollows / sizeof kFollows[0];
+constexpr int kFullJumpFrames = 20;  // held long enough for the longest jump
+
+constexpr const char* kNoSaveFolder = "/dev/null/quarn-trial";
+
+constexpr double kGateScore = 1e8;
+constexpr double kDeathPenalty = 1e6;
+constexpr double kHitPenalty = 4000;  // points of progress a lost hit point is worth
+constexpr double kGemScore = 400;
+constexpr double kCoinScore = 15;
+
+bool jumpHeldAt(int t, int start) { return t > start && t <= start + kFullJumpFrames; }
+
+void wantedFor(int choice, Follow follow, int offset, int decisionFrames, bool (&wanted)[4]) {
+    wanted[int(Button::Fire)] = false;
+    if (offset < decisionFrames) {
+        const Hold& h = kChoices[choice];
+        wanted[int(Button::Left)] = h.left;
+        wanted[int(Button::Right)] = h.right;
+        wanted[int(Button::Jump)] = h.jump;
+        return;
+    }
+    const int t = offset - decisionFrames;
+    wanted[int(Button::Left)] = false;
+    wanted[int(Button::Right)] = follow != Follow::Stand;
+    switch (follow) {
+    case Follow::Run:
+    case Follow::Stand: wanted[int(Button::Jump)] = false; break;
+    case Follow::JumpSoon: wanted[int(Button::Jump)] = jumpHeldAt(t, 0); break;
+    case Follow::JumpLater: wanted[int(Button::Jump)] = jumpHeldAt(t, 16); break;
+    case Follow::JumpLatest: wanted[int(Button::Jump)] = jumpHeldAt(t, 32); break;
+    case Follow::Bounce: wanted[int(Button::Jump)] = t % 30 >= 1 && t % 30 <= kFullJumpFrames; break;
+    }
+}
+
+// One forked copy of the game trying a choice and a continuation.
+struct Trial {
+    bool active = false;
+    int choice = 0;
+    Follow follow = Follow::Run;
+    long startFrame = 0;
+    int writeFd = -1;
+    Observation start;
+    float bestX = 0.f;
+    int hits = 0;
+    int lastBlood = 0;
+};
+
+struct Planner {
+    SearchOptions options;
+    Trial trial;
+    bool held[4] = {false, false, false, false};
+    std::vector<RouteEvent> events;
+    std::vector<Checkpoint> checkpoints;
+    long nextDecision = 0;
+    int chosen = 0;
+    bool started = false;
+    Observation first;
+    int hits = 0;
+    int lastBlood = 0;
+    float bestX = -1.f;
+    long bestXFrame = 0;
+    SearchOutcome outcome;
+    bool done = false;
+};
+
+double scoreOf(const Trial& t, const Observation& now, long frame, bool dead) {
+    if (now.atGate) return kGateScore - double(frame);
+    double score = t.bestX + kGemScore * (now.gems - t.start.gems) + kCoinScore * (now.coins - t.start.coins) -
+                   kHitPenalty * t.hits;
+    if (dead) score -= kDeathPenalty;
+    return score;
+}
+
+[[noreturn]] void report(const Trial& t, double score) {
+    const ssize_t written = ::write(t.writeFd, &score, sizeof score);
+    (void)written;
+    ::_exit(0);
+}
+
+// The forked copy's frame: play the trial's buttons until it ends.
+void trialFrame(Planner& p, long frame) {
+    Trial& t = p.trial;
+    const Observation now = observe();
+    if (now.blood < t.lastBlood) t.hits += t.lastBlood - now.blood;
+    t.lastBlood = now.blood;
+    if (now.x > t.bestX) t.bestX = now.x;
+    const int offset = int(frame - t.startFrame);
+    if (!now.playing || now.dying) report(t, scoreOf(t, now, frame, true));
+    if (now.atGate || offset >= p.options.decisionFrames + p.options.lookaheadFrames) {
+        report(t, scoreOf(t, now, frame, false));
+    }
+    bool wanted[4];
+    wantedFor(t.choice, t.follow, offset, p.options.decisionFrames, wanted);
+    pressButtons(p.held, wanted, frame, nullptr);
+}
+
+// Forks one copy per choice and continuation; returns the best choice.
+int decide(Planner& p, long frame, const Observation& now) {
+    struct Child {
+        pid_t pid;
+        int readFd;
+        int choice;
+    };
+    std::vector<Child> children;
+    // The store's writer thread would not survive the fork, and a lock it
+    // held would stay held in the copy: close the store (it reopens on its
+    // next use) so that no thread runs while forking.
+    engine::SettingsStore::closeShared();
+    for (int c = 0; c < kChoiceCount; ++c) {
+        for (int f = 0; f < kFollowCount; ++f) {
+            int fds[2];
+            if (::pipe(fds) != 0) continue;
+            std::fflush(nullptr);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(fds[0]);
+                for (const Child& other : children) ::close(other.readFd);
+                // A trial keeps nothing: its store cannot be written, and the
+                // warnings about that go nowhere.
+                engine::setSaveFolderOption(kNoSaveFolder);
+                const int quiet = ::open("/dev/null", O_WRONLY);
+                if (quiet >= 0) ::dup2(quiet, 2);
+                Trial& t = p.trial;
+                t.active = true;
+                t.choice = c;
+                t.follow = kFollows[f];
+                t.startFrame = frame;
+                t.writeFd = fds[1];
+                t.start = now;
+                t.bestX = now.x;
+                t.lastBlood = now.blood;
+                trialFrame(p, frame);
+                return c;  // the copy goes on playing from this frame
+            }
+            ::close(fds[1]);
+            if (pid < 0) {
+                ::close(fds[0]);
+                continue;
+            }
+            children.push_back({pid, fds[0], c});
+        }
+    }
+    std::vector<double> best(kChoiceCount, -1e18);
+    for (const Child& child : children) {
+        double score = -1e18;
+        if (::read(child.readFd, &score, sizeof score) != ssize_t(sizeof score)) score = -1e18;
+        ::close(child.readFd);
+        ::waitpid(child.pid, nullptr, 0);
+        if (score > best[std::size_t(child.choice)]) best[std::size_t(child.choice)] = score;
+    }
+    int choice = 0;
+    for (int c = 1; c < kChoiceCount; ++c) {
+        if (best[std::size_t(c)] > best[std::size_t(choice)]) choice = c;
+    }
+    return choice;
+}
+
+void finish(Planner& p, bool finished, const std::string& problem) {
+    p.outcome.finished = finished;
+    p.outcome.problem = problem;
+    p.outcome.route.level = p.options.level;
+    p.outcome.route.events = p.events;
+    p.outcome.route.checkpoints = p.checkpoints;
+    p.done = true;
+    engine::SceneDirector::instance()->end();
+}
+
+void plannerFrame(Planner& p, long frame) {
+    if (p.done) return;
+    if (p.trial.active) {
+        trialFrame(p, frame);
+        return;
+    }
+    const Observation now = observe();
+    if (!now.playing) return;
+    if (!p.started) {
+        p.started = true;
+        p.first = now;
+        p.lastBlood = now.blood;
+        p.nextDecision = frame;
+        p.bestXFrame = frame;
+    }
+    if (now.blood < p.lastBlood) p.hits += p.lastBlood - now.blood;
+    p.lastBlood = now.blood;
+    if (frame % p.options.checkpointFrames == 0) {
+        p.checkpoints.push_back({frame, numberText(now.x), numberText(now.y), now.blood});
+    }
+    if (now.atGate) {
+        RouteResult& r = p.outcome.route.result;
+        r.frames = frame;
+        r.coins = now.coins - p.first.coins;
+        r.gems = now.gems;
+        r.hits = p.hits;
+        r.blood = now.blood;
+        r.time = now.timeLeft;
+        finish(p, true, "");
+        return;
+    }
+    if (now.dying) return finish(p, false, "the hero died at frame " + std::to_string(frame));
+    if (frame > p.options.frameLimit) return finish(p, false, "no gate by frame " + std::to_string(frame));
+    if (now.x > p.bestX + 4.f) {
+        p.bestX = now.x;
+        p.bestXFrame = frame;
+    } else if (frame - p.bestXFrame > p.options.stuckFrames) {
+        return finish(p, false, "stuck at x=" + numberText(p.bestX) + " since frame " + std::to_string(p.bestXFrame));
+    }
+    bool wanted[4] = {false, false, false, false};
+    if (now.paused) {
+        // The tutorial waits for key presses: tap jump now and then.
+        wanted[int(Button::Jump)] = frame % 24 < 6;
+        pressButtons(p.held, wanted, frame, &p.events);
+        p.nextDecision = frame + 1;
+        return;
+    }
+    if (frame >= p.nextDecision) {
+        const int choice = decide(p, frame, now);
+        if (p.trial.active) return;  // a forked copy: it has played its frame
+        p.chosen = choice;
+        p.nextDecision = frame + p.options.decisionFrames;
+    }
+    const Hold& h = kChoices[p.chosen];
+    wanted[int(Button::Left)] = h.left;
+    wanted[int(Button::Right)] = h.right;
+    wanted[int(Button::Jump)] = h.jump;
+    pressButtons(p.held, wanted, frame, &p.events);
+}
+
+}  // namespace
+
+SearchOutcome searchRoute(const SearchOptions& options) {
+    Planner planner;
+    planner.options = options;
+    LevelRun run;
+    run.level = options.level;
+    run.dataDir = options.dataDir;
+    run.saveDir = options.saveDir;
+    run.maxFrames = options.frameLimit + 600;
+    run.beforeFrame = [&planner](long frame) { plannerFrame(planner, frame); };
+    runLevel(run);
+    if (!planner.done) finish(planner, false, "the game ended before the gate");
+    return planner.outcome;
+}
+
+}  // namespace quarn::routes

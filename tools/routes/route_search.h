@@ -1,0 +1,37 @@
+#pragma once
+
+// The route search: a planner that plays one level with the real game in
+// this process. Every few frames it tries each way of holding the buttons by
+// forking the process (a fork is an exact snapshot of the whole game), lets
+// each copy play on with a handful of simple continuations, and keeps the
+// buttons whose best continuation got furthest without dying or being hurt.
+// The chosen buttons are then played in the process itself, so the recorded
+// route is exactly what was simulated.
+
+#include <string>
+
+#include "route_file.h"
+
+namespace quarn::routes {
+
+struct SearchOptions {
+    int level = 1;
+    std::string dataDir;
+    std::string saveDir;
+    int decisionFrames = 8;     // frames between two choices of the buttons
+    int lookaheadFrames = 110;  // frames each continuation plays on
+    long frameLimit = 9600;     // give up past this frame (the clock has 10200)
+    long stuckFrames = 2400;    // give up when the hero gets no further for this long
+    int checkpointFrames = 60;  // a checkpoint every so many frames
+};
+
+struct SearchOutcome {
+    bool finished = false;
+    Route route;
+    std::string problem;  // why the search gave up
+};
+
+/// Plays the level to its gate. Runs the game, so call it once per process.
+SearchOutcome searchRoute(const SearchOptions& options);
+
+}  // namespace quarn::routes
