@@ -26,17 +26,21 @@ struct Expected {
   float height;
   std::string initial;  // animation the game starts with
   bool collision;       // needs bones c1..c9 for the bone tests
+  float footY = 0;      // where the pictures reach down to
+  float middleX = 0;    // the middle of the pictures
 };
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
 
 // Sizes are the characters' content sizes; the sewer's is the pipe window's width
-// and the height it must stay under to hide in the pipe.
+// and the height it must stay under to hide in the pipe. The blade trap stands
+// on its tile's centre, so its base reaches half a tile down to the floor; the
+// cannon's barrel reaches left to where its shot appears, 104 points out.
 const std::vector<Expected>& expectations() {
   static const std::vector<Expected> list = {
       {"end", {"run"}, 0, 0, "run", false},
       {"hero", {"stand", "run", "jumpup", "jumpdown", "dead"}, 45, 90, "stand", true},
-      {"sword", {"run"}, 56, 40, "run", true},
+      {"sword", {"run"}, 56, 40, "run", true, -26},
       {"normal1", {"run", "death1"}, 58, 40, "run", true},
       {"ghost", {"run"}, 56, 75, "run", true},
       {"normal_armor", {"run", "death1"}, 58, 40, "run", true},
@@ -48,7 +52,7 @@ const std::vector<Expected>& expectations() {
       {"fly_armor", {"fly", "run", "death1"}, 55, 50, "fly", true},
       {"jump_fire", {"run"}, 80, 60, "run", true},
       {"jump_water", {"run"}, 100, 45, "run", true},
-      {"battery_attack", {"fire"}, 56, 40, "fire", true},
+      {"battery_attack", {"fire"}, 108, 90, "fire", true, 0, -27},
       {"normal_attack", {"run", "death1"}, 56, 45, "run", true},
       {"normal_attack2", {"run", "death1"}, 56, 45, "run", true},
       {"fly2", {"fly", "run", "death1"}, 55, 50, "fly", true},
@@ -176,8 +180,8 @@ TEST_P(ArmatureContent, StandsOnTheGroundWithTheCharactersSize) {
   animator.advance();
   const Box box = pictureBox(a, animator);
   ASSERT_FALSE(box.empty());
-  EXPECT_NEAR(box.minY, 0.0f, 5.0f) << e.name << " does not stand on y = 0";
-  EXPECT_NEAR((box.minX + box.maxX) / 2, 0.0f, 8.0f) << e.name << " is not centred on x = 0";
+  EXPECT_NEAR(box.minY, e.footY, 5.0f) << e.name << " does not stand on y = " << e.footY;
+  EXPECT_NEAR((box.minX + box.maxX) / 2, e.middleX, 8.0f) << e.name << " is not centred on x = " << e.middleX;
   EXPECT_GT(box.width(), 0.75f * e.width) << e.name;
   EXPECT_LT(box.width(), 1.3f * e.width) << e.name;
   EXPECT_GT(box.height(), 0.75f * e.height) << e.name;
