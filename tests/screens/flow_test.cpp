@@ -16,7 +16,6 @@ namespace screens_test {
 namespace {
 
 constexpr float kGateDelaySeconds = 1.5f;
-constexpr float kDeathDelaySeconds = 0.5f;
 
 class FlowTest : public ScreensTest {
 protected:
@@ -97,8 +96,7 @@ TEST_F(FlowTest, NextAfterWinningLevelFiveOpensLevelSix) {
 
 TEST_F(FlowTest, NextIsDisabledAfterALoss) {
     play(5);
-    data->player->letDying(StageType::Failed);
-    seconds(kDeathDelaySeconds);
+    data->showStage(StageType::Failed, false);
     frame();
     StageScene* lost = panel();
     ASSERT_NE(lost, nullptr);
