@@ -40,7 +40,10 @@ const char* const kBodyText = "A simulated ad: nothing is sold here.";
 
 engine::TextLabel* makeLabel(const char* text, float size, const engine::Color4& colour) {
     engine::TextLabel* label = engine::TextLabel::create(text, kFont, size);
-    if (label != nullptr) label->setTextColor(colour);
+    if (label == nullptr) return nullptr;
+    label->setTextColor(colour);
+    // Drawn in its own colour, not tinted by the coloured layer it sits on.
+    label->setCascadeColor(false);
     return label;
 }
 
@@ -87,6 +90,7 @@ void AdCardLayer::buildCard() {
     panel_ = engine::ColorLayer::create(kPanelColour, kPanelWidth, kPanelHeight);
     progressTrack_ = engine::ColorLayer::create(kTrackColour, kProgressWidth, kProgressHeight);
     progressFill_ = engine::ColorLayer::create(kFillColour, 0.f, kProgressHeight);
+    if (progressFill_ != nullptr) progressFill_->setCascadeColor(false);
     closeButton_ = engine::ColorLayer::create(kCloseColour, kCloseSize, kCloseSize);
     headline_ = makeLabel(kInterstitialHeadline, kHeadlineSize, kInkColour);
     body_ = makeLabel(kBodyText, kBodySize, kInkColour);
