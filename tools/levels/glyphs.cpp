@@ -89,6 +89,17 @@ std::optional<CellTiles> tilesForGlyph(char glyph, int theme, const Neighbours& 
     if (around.right != '&') return CellTiles{65, 0};
     return CellTiles{64, 0};
   }
+  // A leaper's marker goes into "Info" over the liquid it leaps from, since
+  // the game removes a marker's tile when it spawns the leaper.
+  if (glyph == 'j' || glyph == 'x') {
+    const std::uint32_t marker = glyph == 'j' ? 126u : 133u;
+    const char* liquids = glyph == 'j' ? "~:" : "%;";
+    for (char side : {around.left, around.right}) {
+      if (side == liquids[0]) return CellTiles{glyph == 'j' ? 47u : 55u, marker};
+      if (side == liquids[1]) return CellTiles{glyph == 'j' ? 48u : 56u, marker};
+    }
+    return CellTiles{0, marker};
+  }
   const char* decor = "dzih";
   for (int k = 0; k < 4; ++k) {
     if (glyph == decor[k]) return CellTiles{kDecor[std::size_t(theme)][std::size_t(k)], 0};
