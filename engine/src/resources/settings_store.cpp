@@ -318,6 +318,7 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
     return;
   }
   size_t start = 0;
+  size_t validEnd = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) {
@@ -348,6 +349,13 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
     if (seq > seq_) {
       seq_ = seq;
     }
+    validEnd = start;
+  }
+  // Cut a torn or damaged tail off before this run appends to the journal:
+  // its first set would otherwise be glued onto the fragment and be lost on
+  // the next load if this run is killed too.
+  if (validEnd < text.size() && ::truncate(path.c_str(), static_cast<off_t>(validEnd)) != 0) {
+    logResourceWarning(path + ": cannot cut off a damaged tail (" + std::strerror(errno) + ")");
   }
 }
 

@@ -148,6 +148,31 @@ TEST_F(SettingsStoreTest, TornJournalLineIsIgnoredSilently) {
   EXPECT_TRUE(warnings_.empty());
 }
 
+TEST_F(SettingsStoreTest, SetsAfterATornJournalLineSurviveTheNextKill) {
+  {
+    SettingsStore store(folder_, SettingsStore::Options{std::chrono::hours(1)});
+    store.setInt("coin_num", 3);
+  }
+  {
+    std::ofstream journal(file("settings.journal"), std::ios::app);
+    journal << "99 i coin_num 4";
+  }
+  // The next run sets a value and is killed before its writer folds the
+  // journal: the set must not be glued onto the torn fragment.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SettingsStore store(folder_, SettingsStore::Options{std::chrono::hours(1)});
+    store.setInt("coin_num", 5000);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  SettingsStore store(folder_);
+  EXPECT_EQ(store.intValue("coin_num"), 5000);
+  EXPECT_TRUE(warnings_.empty());
+}
+
 TEST_F(SettingsStoreTest, SaveFolderResolution) {
   EXPECT_EQ(resolveSaveFolder("/given"), "/given");
   setenv("QUARN_SAVE_DIR", "/from-env", 1);
