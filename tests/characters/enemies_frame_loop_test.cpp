@@ -9,6 +9,7 @@
 
 #include "characters/bullet.h"
 #include "characters/enemies/battery_attack.h"
+#include "characters/enemies/fly.h"
 #include "characters/enemies/ghost.h"
 #include "characters/enemies/jump_fire.h"
 #include "characters/enemies/sewer.h"
@@ -118,6 +119,67 @@ TEST_F(EnemyFrameLoopTest, TheStarHasNoEffectOnTheEnemiesThatCannotBeHurt) {
         }
         EXPECT_EQ(enemy->isHit, k.struck);
         EXPECT_EQ(hitPoints(), hitPoints0);
+    }
+}
+
+// The player dropping onto each enemy as the frame loop sees it: the
+// armatures' collision bones, the bodies and the landed-on-top test together.
+TEST_F(EnemyFrameLoopTest, LandingOnAnEnemyStompsItOrHurts) {
+    enum class Outcome { Killed, KnockedOut, LostWings, Hurt };
+    const struct {
+        SpriteType kind;
+        bool inTheAir;
+        Outcome outcome;
+    } cases[] = {
+        {SpriteType::Normal1, false, Outcome::Killed},       {SpriteType::NormalAttack, false, Outcome::Killed},
+        {SpriteType::NormalAttack2, false, Outcome::Killed}, {SpriteType::Fly, true, Outcome::LostWings},
+        {SpriteType::Fly2, true, Outcome::LostWings},        {SpriteType::JumpWater, true, Outcome::KnockedOut},
+        {SpriteType::Mather, true, Outcome::KnockedOut},     {SpriteType::Prick, false, Outcome::Hurt},
+        {SpriteType::Ghost, true, Outcome::Hurt},            {SpriteType::JumpFire, true, Outcome::Hurt},
+        {SpriteType::Sewer, false, Outcome::Hurt},           {SpriteType::Sword, false, Outcome::Hurt},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(toTag(k.kind));
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        Character* enemy = spawn(k.kind, Vec2(520.f, k.inTheAir ? 208.f : 52.f));
+        ASSERT_NE(enemy, nullptr);
+        if (k.inTheAir) holdStill(enemy);
+        enemy->active();
+        frame();
+        unprotect();
+        data->setBloodNum(3);
+        const int hitPoints0 = hitPoints();
+        Player* hero = scene->player;
+        const Vec2 bone = boneMiddle(enemy);
+        hero->setPosition(bone.x, enemy->position().y + 110.f);
+        hero->velocity = Vec2(0.f, -6.f);
+        bool bounced = false;
+        for (int i = 0; i < 40 && !bounced && hitPoints() == hitPoints0; ++i) {
+            hero->setPositionX(boneMiddle(enemy).x);
+            frame();
+            bounced = hero->velocity.y == 12.5f;
+        }
+        switch (k.outcome) {
+            case Outcome::Killed:
+                EXPECT_TRUE(bounced);
+                EXPECT_TRUE(enemy->isDying);
+                EXPECT_FALSE(enemy->isHit);
+                break;
+            case Outcome::KnockedOut:
+                EXPECT_TRUE(bounced);
+                EXPECT_TRUE(enemy->isHit);
+                break;
+            case Outcome::LostWings:
+                EXPECT_TRUE(bounced);
+                EXPECT_EQ(static_cast<Fly*>(enemy)->wingState, Fly::kFalling);
+                break;
+            case Outcome::Hurt:
+                EXPECT_FALSE(bounced);
+                EXPECT_FALSE(enemy->isDying);
+                break;
+        }
+        EXPECT_EQ(hitPoints(), k.outcome == Outcome::Hurt ? hitPoints0 - 1 : hitPoints0);
     }
 }
 
