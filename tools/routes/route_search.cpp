@@ -27,8 +27,7 @@ constexpr int kChoiceCount = sizeof kChoices / sizeof kChoices[0];
 // Continuations after a choice: run right with a full jump after so many
 // frames (-1: no jump), stand still, or keep jumping.
 enum class Follow { Run, JumpSoon, JumpLater, JumpLatest, Stand, Bounce };
-constexpr Follow kFollows[] = {Follow::Run,   Follow::JumpSoon, Follow::JumpLater,
-                               Follow::JumpLatest, Follow::Stand, Follow::Bounce};
+constexpr Follow kFollows[] = {Follow::Run, Follow::JumpSoon, Follow::JumpLater, Follow::Stand};
 constexpr int kFollowCount = sizeof kFollows / sizeof kFollows[0];
 constexpr int kFullJumpFrames = 20;  // held long enough for the longest jump
 

@@ -1,0 +1,108 @@
+// The recorded routes: each level with a route in tests/routes/levels,
+// replayed with the real game by pressing the four buttons as its route lists
+// them, reaches the gate within the clock with at least one hit point left,
+// exactly as recorded. Levels still without a route are listed.
+
+#include "route_file.h"
+#include "route_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace quarn::routes;
+
+const std::string kRouteDir = std::string(QUARN_SOURCE_DIR) + "/tests/routes/levels";
+
+TEST(RouteFile, ReadsWhatItWrites) {
+    Route route;
+    route.level = 12;
+    route.result = {3120, 14, 1, 1, 1, 118};
+    route.checkpoints = {{60, "226.5", "104", 2}, {120, "530", "187.2", 1}};
+    route.events = {{5, Button::Right, true}, {40, Button::Jump, true}, {59, Button::Jump, false},
+                    {80, Button::Fire, true}};
+    Route back;
+    std::string error;
+    ASSERT_TRUE(parseRoute(routeText(route), "r", back, error)) << error;
+    EXPECT_EQ(routeText(back), routeText(route));
+    EXPECT_EQ(back.result.time, 118);
+    EXPECT_EQ(back.checkpoints[1].y, "187.2");
+    EXPECT_EQ(back.events[2].button, Button::Jump);
+    EXPECT_FALSE(back.events[2].pressed);
+}
+
+TEST(RouteFile, ReportsTheLineAtFault) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"# level 3\n10 press up\n", "r:2: unknown button \"up\""},
+        {"# level 3\n10 hold right\n", "r:2: expected"},
+        {"# level 3\n0 press right\n", "r:2: an event starts with a frame number from 1"},
+        {"# level 3\n10 press right\n9 release right\n", "r:3: events must come in frame order"},
+        {"# level 3\n# at 60 x=1 y=2\n", "r:2: \"# at\" needs"},
+        {"# level 3\n# at 60 x=1 y=2 blood=2\n# at 60 x=1 y=2 blood=2\n", "r:3: checkpoints must come in frame order"},
+        {"# level 3\n# result frames=10 coins=1\n", "r:2: \"# result\" needs"},
+        {"10 press right\n", "names no level"},
+    };
+    for (const auto& c : cases) {
+        Route route;
+        std::string error;
+        EXPECT_FALSE(parseRoute(c.text, "r", route, error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.expected << "\n" << error;
+    }
+}
+
+TEST(RouteReplay, SaysWhereARouteDiverges) {
+    std::string error;
+    Route route;
+    // Level 1 with the hero said to stand elsewhere than where it starts.
+    const std::string text = "# level 1\n# result frames=100 coins=0 gems=0 hits=0 blood=2 time=170\n"
+                             "# at 200 x=99999 y=104 blood=2\n";
+    ASSERT_TRUE(parseRoute(text, "r", route, error)) << error;
+    const std::vector<std::string> lines = forEachInProcess(1, 1, [&](int) {
+        const std::string save = freshFolder("quarn-route-test");
+        const ReplayReport report = replayRoute(route, text, QUARN_RES_DIR, save);
+        removeFolder(save);
+        return reportLine(report);
+    });
+    const ReplayReport report = reportFromLine(lines[0], 1);
+    EXPECT_FALSE(report.matches);
+    EXPECT_NE(report.problem.find("level 1 diverged at frame 200: recorded x=99999"), std::string::npos)
+        << report.problem;
+}
+
+TEST(RouteReplay, EveryRecordedLevelReachesTheGateAsRecorded) {
+    std::vector<int> levels;
+    std::string missing;
+    for (int n = 1; n <= 70; ++n) {
+        if (std::filesystem::exists(kRouteDir + "/" + std::to_string(n) + ".txt")) {
+            levels.push_back(n);
+        } else {
+            missing += " " + std::to_string(n);
+        }
+    }
+    if (!missing.empty()) std::printf("levels without a recorded route yet:%s\n", missing.c_str());
+    ASSERT_FALSE(levels.empty()) << "no recorded route in " << kRouteDir;
+    ReplayOptions options;
+    options.dataDir = QUARN_RES_DIR;
+    options.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    const std::vector<ReplayReport> reports = replayRoutes(kRouteDir, levels, options);
+    ASSERT_EQ(reports.size(), levels.size());
+    std::printf("level  frames  coins  gems  hits  blood  time-left\n");
+    for (const ReplayReport& r : reports) {
+        std::printf("%5d  %6ld  %5d  %4d  %4d  %5d  %9d\n", r.level, r.result.frames, r.result.coins, r.result.gems,
+                    r.result.hits, r.result.blood, r.result.time);
+        EXPECT_TRUE(r.reachedGate && r.matches) << "level " << r.level << ": " << r.problem
+                                                << " (regenerate with quarn-route search " << r.level << ")";
+        EXPECT_GE(r.result.blood, 1) << "level " << r.level;
+        EXPECT_GT(r.result.time, 0) << "level " << r.level;
+    }
+}
+
+}  // namespace
