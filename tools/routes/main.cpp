@@ -79,12 +79,12 @@ int search(const std::vector<int>& levels, const std::string& dataDir, const std
         const RouteResult& r = outcome.route.result;
         return "level " + name + ": route of " + std::to_string(r.frames) + " frames, " + std::to_string(r.coins) +
                " coins, " + std::to_string(r.gems) + " gems, " + std::to_string(r.hits) + " hits";
+    }, [](int, const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
     });
     int failed = 0;
-    for (const std::string& line : lines) {
-        std::printf("%s\n", line.c_str());
-        failed += line.find(": route of ") == std::string::npos ? 1 : 0;
-    }
+    for (const std::string& line : lines) failed += line.find(": route of ") == std::string::npos ? 1 : 0;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("%zu routes searched in %.0f s, %d without a route\n", lines.size(), seconds, failed);
     return failed == 0 ? 0 : 1;

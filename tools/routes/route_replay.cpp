@@ -152,7 +152,8 @@ void removeFolder(const std::string& path) {
     if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
-std::vector<std::string> forEachInProcess(int count, int jobs, const std::function<std::string(int)>& work) {
+std::vector<std::string> forEachInProcess(int count, int jobs, const std::function<std::string(int)>& work,
+                                          const std::function<void(int, const std::string&)>& done) {
     std::vector<std::string> lines(std::size_t(count > 0 ? count : 0));
     struct Running {
         int index;
@@ -171,6 +172,7 @@ std::vector<std::string> forEachInProcess(int count, int jobs, const std::functi
         while ((got = ::read(it->second.readFd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
         ::close(it->second.readFd);
         lines[std::size_t(it->second.index)] = text;
+        if (done) done(it->second.index, text);
         running.erase(it);
     };
     while (next < count || !running.empty()) {

@@ -36,8 +36,10 @@ ReplayReport replayRoute(const Route& route, const std::string& text, const std:
                          const std::string& saveDir);
 
 /// Runs `work(i)` for i in [0, count) in forked processes, at most `jobs` at
-/// once; each returns a line of text that is handed back, in order.
-std::vector<std::string> forEachInProcess(int count, int jobs, const std::function<std::string(int)>& work);
+/// once; each returns a line of text that is handed back, in order, and to
+/// `done` (when given) as soon as that process ends.
+std::vector<std::string> forEachInProcess(int count, int jobs, const std::function<std::string(int)>& work,
+                                          const std::function<void(int, const std::string&)>& done = {});
 
 /// A fresh empty folder under the system's temporary folder.
 std::string freshFolder(const std::string& stem);
