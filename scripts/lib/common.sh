@@ -13,6 +13,10 @@ QUARN_PACKAGES=(
   dpkg-dev file appstream desktop-file-utils
 )
 
+# What scripts/fuzz.sh needs on top: clang with its libFuzzer and sanitizer
+# runtimes.
+QUARN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 quarn_install_packages() {
   local missing=()
   local pkg

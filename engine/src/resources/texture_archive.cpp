@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <limits>
@@ -16,6 +17,7 @@ constexpr std::uint32_t kMaxSide = 16384;  // pixels
 constexpr std::uint32_t kDelta = 0x9E3779B9u;
 constexpr std::uint32_t kKeyCheckBlock0 = 0x4B43484Bu;
 constexpr std::uint32_t kKeyCheckBlock1 = 0x5155524Eu;
+constexpr size_t kFirstInflateChunk = 256 * 1024;  // bytes
 
 void xteaEncrypt(std::uint32_t& v0, std::uint32_t& v1, const TextureArchiveKey& k) {
   std::uint32_t sum = 0;
@@ -67,6 +69,38 @@ void applyKeyStream(std::uint8_t* data, size_t size, const TextureArchiveKey& ke
 
 std::uint32_t crcOf(const std::uint8_t* data, size_t size) {
   return static_cast<std::uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
+}
+
+// Inflates a zlib stream that must give exactly `expected` bytes. The buffer
+// grows with what the stream really gives, so a small damaged file that
+// claims a huge picture costs no more memory than its data inflates to.
+bool inflatePixels(const std::vector<std::uint8_t>& payload, std::uint32_t expected,
+                   std::vector<std::uint8_t>& out) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) {
+    return false;
+  }
+  stream.next_in = const_cast<Bytef*>(payload.data());
+  stream.avail_in = static_cast<uInt>(payload.size());
+  // One byte of room beyond `expected` tells "exactly" from "more than that".
+  const size_t room = static_cast<size_t>(expected) + 1;
+  out.assign(std::min(room, kFirstInflateChunk), 0);
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (stream.total_out == out.size()) {
+      if (out.size() == room) {
+        break;  // more pixels than the header says
+      }
+      out.resize(std::min(room, out.size() * 2));
+    }
+    stream.next_out = out.data() + stream.total_out;
+    stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+    status = inflate(&stream, Z_NO_FLUSH);
+  }
+  const bool ok = status == Z_STREAM_END && stream.total_out == expected;
+  inflateEnd(&stream);
+  out.resize(ok ? expected : 0);
+  return ok;
 }
 
 bool fail(std::string& error, const std::string& sourceName, const char* problem) {
@@ -150,14 +184,10 @@ bool readTextureArchive(const std::vector<std::uint8_t>& bytes, const TextureArc
   if (crcOf(payload.data(), payload.size()) != getLe32(h + 36)) {
     return fail(error, sourceName, "texture archive is damaged (checksum mismatch)");
   }
-  // One extra byte of room tells "exactly pixelSize" from "more than that".
-  std::vector<std::uint8_t> pixels(static_cast<size_t>(pixelSize) + 1);
-  uLongf produced = pixelSize + 1;
-  int status = uncompress(pixels.data(), &produced, payload.data(), payload.size());
-  if (status != Z_OK || produced != pixelSize) {
+  std::vector<std::uint8_t> pixels;
+  if (!inflatePixels(payload, pixelSize, pixels)) {
     return fail(error, sourceName, "texture archive is damaged (bad compressed pixels)");
   }
-  pixels.resize(pixelSize);
   out.width = static_cast<int>(width);
   out.height = static_cast<int>(height);
   out.pixels = std::move(pixels);

@@ -1,6 +1,7 @@
 #include "engine/resources/texture_archive.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "engine/resources/rgba_image.h"
 
@@ -101,6 +102,29 @@ TEST(TextureArchive, DamageIsDetected) {
   std::string error;
   EXPECT_FALSE(readTextureArchive(std::vector<std::uint8_t>(good.begin(), good.begin() + 20), kKey, "x", out, error));
   EXPECT_NE(error.find("header cut short"), std::string::npos) << error;
+}
+
+// The checksum covers the payload, not the header: a small archive whose
+// header claims the largest picture passed every check up to the inflate step,
+// which set aside the claimed 1 GiB before finding the pixels short.
+TEST(TextureArchive, SmallArchiveClaimingAHugePictureDoesNotAllocateIt) {
+  std::vector<std::uint8_t> bytes = pack(gradient(1, 1));
+  const std::uint32_t side = 16384;
+  const std::uint32_t pixelSize = side * side * 4;
+  for (int i = 0; i < 4; ++i) {
+    bytes[8 + i] = bytes[12 + i] = static_cast<std::uint8_t>(side >> (8 * i));
+    bytes[20 + i] = static_cast<std::uint8_t>(pixelSize >> (8 * i));
+  }
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  RgbaImage out;
+  std::string error;
+  EXPECT_FALSE(readTextureArchive(bytes, kKey, "x.pvr.ccz", out, error));
+  EXPECT_NE(error.find("bad compressed pixels"), std::string::npos) << error;
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
+  EXPECT_LT(grownKilobytes, 64L * 1024) << "peak memory grew by " << grownKilobytes << " KiB";
 }
 
 TEST(TextureArchiveReader, NeedsAllFourPartsInAnyOrder) {
