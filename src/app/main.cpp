@@ -17,8 +17,12 @@
 #include "engine/resources/file_access.h"
 #include "engine/resources/settings_store.h"
 #include "engine/scene_director.h"
+#include "game/game_scene.h"
 
 namespace {
+
+// A headless run whose level cannot be played.
+constexpr int kUnusableLevelExitCode = 3;
 
 void logDebug(const char* tag, const std::string& message) { std::fprintf(stderr, "D/%s: %s\n", tag, message.c_str()); }
 
@@ -79,8 +83,14 @@ int main(int argc, char** argv) {
             // The state the previous frame left, in case the scene is gone at the end.
             if (options.summary && frame > 1) summary = collectRunSummary(options.level, frame - 1);
             script.deliver(frame, *director);
+            // Headless, nobody can read the screen that names an unusable level.
+            if (options.headless && !GameScene::unusableLevelMessage().empty()) director->end();
         };
         exitCode = engine::runPlatform(*app, platform);
+        if (options.headless && exitCode == 0 && !GameScene::unusableLevelMessage().empty()) {
+            std::cerr << program << ": " << GameScene::unusableLevelMessage() << "\n";
+            exitCode = kUnusableLevelExitCode;
+        }
         if (options.summary) {
             if (director->runningScene() != nullptr) summary = collectRunSummary(options.level, framesStarted);
             summary.frames = framesStarted;

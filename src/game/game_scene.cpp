@@ -45,6 +45,11 @@ const engine::Color3 kFadeColour{0, 0, 0};
 const char* const kShowTutorialEvent = "MSG_SHOW_TUTORIAL";
 const char* const kScreenNamePrefix = "GameScene-level-";
 
+std::string& unusableLevel() {
+    static std::string message;
+    return message;
+}
+
 // The scene of a level, or of the reason it cannot be played.
 engine::Scene* sceneOfLevel(int level) {
     engine::Scene* scene = engine::Scene::create();
@@ -53,7 +58,8 @@ engine::Scene* sceneOfLevel(int level) {
         scene->addChild(layer);
         return scene;
     }
-    if (engine::Node* problem = LevelProblemLayer::create(quarn::level::lastLevelError())) scene->addChild(problem);
+    unusableLevel() = quarn::level::lastLevelError();
+    if (engine::Node* problem = LevelProblemLayer::create(unusableLevel())) scene->addChild(problem);
     return scene;
 }
 
@@ -70,6 +76,8 @@ engine::Scene* GameScene::createScene(int level) {
 
     return sceneOfLevel(level);
 }
+
+const std::string& GameScene::unusableLevelMessage() { return unusableLevel(); }
 
 GameScene* GameScene::create(int level) { return engine::makeAutoreleased<GameScene>(level); }
 

@@ -34,6 +34,9 @@ public:
     /// The current level again, with a 1 s fade through black; the gems taken
     /// so far stay taken.
     static void retryScene();
+    /// Why the last level whose scene could not be built in this process was
+    /// unusable (naming its file and the problem); "" while none failed.
+    static const std::string& unusableLevelMessage();
 
     bool init(int levelNumber);
     /// Forgets DataStub's pointers to this attempt's map and hero.

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/data_stub.h"
+#include "app/first_scene.h"
 #include "app/quarn_application.h"
 #include "app/scripted_input.h"
 #include "characters/broken_brick.h"
@@ -16,6 +17,7 @@
 #include "engine/scene.h"
 #include "engine/scene_director.h"
 #include "game/game_scene.h"
+#include "level/level_error.h"
 #include "level/sp_info.h"
 
 namespace {
@@ -77,15 +79,23 @@ LevelPlayback::LevelPlayback(int level) : level_(level) {
     driver_ = std::make_unique<engine::HeadlessDriver>(kWindowPixels);
     applyDesignResolution(kWindowPixels);
     forgetRunState();
-    engine::Scene* root = GameScene::createScene(level);
-    if (root == nullptr) return;
-    engine::SceneDirector::instance()->runScene(root);
-    for (engine::Node* child : root->children()) {
-        if (auto* layer = dynamic_cast<GameScene*>(child)) scene_ = layer;
-    }
+    quarn::level::clearLevelError();
+    // The way the game starts for --level: the pre-level screen, then the level.
+    engine::SceneDirector::instance()->runScene(createFirstScene(level));
 }
 
 LevelPlayback::~LevelPlayback() = default;
+
+GameScene* LevelPlayback::scene() const {
+    engine::Scene* running = engine::SceneDirector::instance()->runningScene();
+    if (running == nullptr) return nullptr;
+    for (engine::Node* child : running->children()) {
+        if (auto* layer = dynamic_cast<GameScene*>(child)) return layer;
+    }
+    return nullptr;
+}
+
+bool LevelPlayback::unusable() const { return !quarn::level::lastLevelError().empty(); }
 
 RunSummary LevelPlayback::run(ScriptedInput& script, long maxFrames) {
     DataStub& data = *DataStub::getInstance();
@@ -97,6 +107,17 @@ RunSummary LevelPlayback::run(ScriptedInput& script, long maxFrames) {
         if (data.lastOutcome >= 0) break;
     }
     return collectRunSummary(level_, frames_);
+}
+
+long LevelPlayback::runUntilPlaying(long maxFrames) {
+    for (long i = 0; i < maxFrames; ++i) {
+        const GameScene* layer = scene();
+        if (layer != nullptr && layer->entered) return frames_;
+        if (unusable()) return -1;
+        driver_->run(1);
+        ++frames_;
+    }
+    return -1;
 }
 
 std::string LevelPlayback::stateHash() const {

@@ -13,16 +13,15 @@ class GameScene;
 class ScriptedInput;
 
 // Plays one level with no window, in this process, the way a headless run of
-// the game does: the level's game scene runs in the director, the script's
-// input is queued at the start of each frame, and the run stops at the
-// level's outcome or after a number of frames. For tests, benchmarks and the
+// the game with --level does: the pre-level screen, then the level's game
+// scene; the script's input is queued at the start of each frame, and the run
+// stops at the level's outcome or after a number of frames. For tests, benchmarks and the
 // script search tool. The caller chooses the settings folder, so the
 // counters start from whatever is stored there.
 class LevelPlayback {
 public:
-    /// Forgets what DataStub has loaded, pressed and queued, then builds and
-    /// runs the level's scene (not stepped yet). A level that cannot be used
-    /// leaves scene() null.
+    /// Forgets what DataStub has loaded, pressed and queued, then runs the
+    /// first scene of the level (not stepped yet).
     explicit LevelPlayback(int level);
     /// Resets the director (the scene goes).
     ~LevelPlayback();
@@ -39,7 +38,17 @@ public:
     /// the blocks still in the map. Hex text.
     std::string stateHash() const;
 
-    GameScene* scene() const { return scene_; }
+    /// Steps without input until the level's scene has entered (its frame
+    /// loop runs from the next frame on); returns the frames stepped so far,
+    /// or -1 when that did not happen within maxFrames or the level cannot
+    /// be used.
+    long runUntilPlaying(long maxFrames);
+
+    /// The level's layer while its scene is the running one, else null.
+    GameScene* scene() const;
+    /// Whether the level's file could not be used.
+    bool unusable() const;
+    /// Frames stepped so far.
     long frames() const { return frames_; }
 
     /// What DataStub has loaded, pressed and queued is forgotten, so that a
@@ -50,5 +59,4 @@ private:
     int level_;
     long frames_ = 0;
     std::unique_ptr<engine::HeadlessDriver> driver_;
-    GameScene* scene_ = nullptr;  // owned by the running scene
 };

@@ -116,6 +116,12 @@ protected:
         scene = nullptr;
     }
 
+    // A new, empty settings folder, as on the first start of the game.
+    void freshSettings() {
+        engine::SettingsStore::closeShared();
+        engine::setSaveFolderOption((scratch_ / ("save" + std::to_string(++saves_))).string());
+    }
+
     void writeLevel(int level, const std::string& fileText) {
         std::ofstream(scratch_ / "levels" / (std::to_string(level) + ".pvr.ccz"), std::ios::binary) << fileText;
     }
@@ -177,6 +183,7 @@ protected:
 private:
     std::filesystem::path scratch_;
     engine::ResourceLogSink previousSink_;
+    int saves_ = 0;
 };
 
 }  // namespace game_test

@@ -1,14 +1,18 @@
 // quarn-script-search: finds an input script that plays a level to a goal, by
 // running the real game headless over and over. Right is held throughout;
 // every few frames the search tries a handful of moves (nothing, a short,
-// medium or full jump, a pause, a shot) and keeps the one whose look-ahead
-// scores best. The result is a script for `quarn --headless --input`.
+// medium or full jump, a pause, a shot, a run-up) and ranks them by a
+// look-ahead: living beats losing, then the further right and the closer to
+// the goal, the better. When every move of a decision loses, the search goes
+// back and takes the next-ranked move of the decision before. The result is a
+// script for `quarn --headless --input`.
 //
 //   quarn-script-search --level N --goal gate|coins:K|block|x:X [--frames MAX]
-//                       [--out FILE] [--data DIR]
+//                       [--out FILE] [--data DIR] [--verbose]
 //
 // Goals: gate = reach the gate; coins:K = hold at least K coins; block = break
 // a block (one fewer block left in the map); x:X = get past x = X points.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -37,11 +42,24 @@ namespace {
 // Decisions are taken this often, frames.
 constexpr long kDecisionFrames = 12;
 // Each candidate is judged this far ahead of its decision, frames.
-constexpr long kLookAheadFrames = 150;
+constexpr long kLookAheadFrames = 240;
+// A loss this soon after a decision rules its move out, frames.
+constexpr long kSoonFrames = 30;
+constexpr long kDyingFrames = 30;
 constexpr long kDefaultMaxFrames = 60 * 150;
 // Jumps held for this many frames (the hold ends by itself after 14 or 19).
 constexpr long kJumpHolds[] = {4, 9, 20};
 constexpr long kPauseFrames = 12;
+constexpr long kBackOffFrames = 30;
+// Tutorial keys: the first this many frames after the level starts, then one
+// every gap (each step's text takes at most 0.35 s to show).
+constexpr int kTutorialSteps = 3;
+constexpr long kTutorialFirstKey = 5;
+constexpr long kTutorialKeyGap = 30;
+// The pre-level screen and the fade take about 3 s.
+constexpr long kMostStartFrames = 600;
+// Gives up after going back this many times.
+constexpr long kMostBacktracks = 2000;
 
 enum class GoalKind { Gate, Coins, Block, PastX };
 
@@ -53,6 +71,7 @@ struct Goal {
 
 struct Outcome {
     bool lost = false;
+    long lostAt = 0;  // about the frame the hero started dying, when lost
     bool reached = false;
     float x = 0.f;
     int coins = 0;
@@ -91,18 +110,21 @@ Outcome simulate(const Search& s, const std::string& script, long frames) {
     }
     LevelPlayback playback(s.level);
     Outcome o;
+    const RunSummary summary = playback.run(input, frames);
     if (playback.scene() == nullptr) {
         o.lost = true;
         return o;
     }
-    const RunSummary summary = playback.run(input, frames);
     DataStub& data = *DataStub::getInstance();
     o.x = summary.playerPosition.x;
     o.coins = summary.coins;
     o.blood = summary.blood;
     o.blocksBroken = s.blocksAtStart - static_cast<int>(data.blocksByTile.size());
-    const bool died = data.player == nullptr || data.player->isDying;
+    // Below the map's bottom nothing can catch the hero any more.
+    const bool died = data.player == nullptr || data.player->isDying || data.player->position().y < 0.f;
     o.lost = died || summary.outcome == "Failed" || summary.outcome == "TimeUp";
+    // The outcome comes half a second after the hero starts dying.
+    o.lostAt = summary.outcome == "none" ? playback.frames() : playback.frames() - kDyingFrames;
     switch (s.goal.kind) {
         case GoalKind::Gate:
             o.reached = data.lastOutcome == static_cast<int>(StageType::FirstCompleted) ||
@@ -122,8 +144,11 @@ Outcome simulate(const Search& s, const std::string& script, long frames) {
     return o;
 }
 
-double score(const Search& s, const Outcome& o) {
-    if (o.lost) return -std::numeric_limits<double>::infinity();
+// A loss soon after the decision is worse than anything else. A later loss
+// is not held against the move: the decisions still to come can avoid it,
+// and holding back only puts it off past the look-ahead.
+double score(const Search& s, const Outcome& o, long decisionFrame) {
+    if (o.lost && o.lostAt <= decisionFrame + kSoonFrames) return -1e9 + o.x;
     double value = o.x + 50.0 * o.blood;
     if (s.goal.kind == GoalKind::Coins) value += 400.0 * o.coins;
     if (s.goal.kind == GoalKind::Block) value += 2000.0 * o.blocksBroken;
@@ -136,7 +161,25 @@ std::vector<std::string> candidates(long frame) {
     for (long hold : kJumpHolds) options.push_back(event(frame, "press", "jump") + event(frame + hold, "release", "jump"));
     options.push_back(event(frame, "release", "right") + event(frame + kPauseFrames, "press", "right"));
     options.push_back(event(frame, "press", "fire") + event(frame + 1, "release", "fire"));
+    // A run-up: back off, then come again at full speed.
+    options.push_back(event(frame, "release", "right") + event(frame, "press", "left") +
+                      event(frame + kBackOffFrames, "release", "left") + event(frame + kBackOffFrames, "press", "right"));
     return options;
+}
+
+// Moves overlap (a run-up lasts longer than a decision); the file lists the
+// events by frame, as the game delivers them.
+std::string inFrameOrder(const std::string& script) {
+    std::vector<std::pair<long, std::string>> lines;
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty()) lines.emplace_back(std::atol(line.c_str()), line);
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (const auto& entry : lines) out += entry.second + "\n";
+    return out;
 }
 
 bool parseGoal(const std::string& text, Goal& goal) {
@@ -167,17 +210,22 @@ int usage() {
 int main(int argc, char** argv) {
     Search s;
     std::string dataDir = QUARN_RES_DIR;
+    std::string goalText = "gate";
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--level" && hasValue) {
             s.level = std::atoi(argv[++i]);
         } else if (arg == "--goal" && hasValue) {
-            if (!parseGoal(argv[++i], s.goal)) return usage();
+            goalText = argv[++i];
+            if (!parseGoal(goalText, s.goal)) return usage();
         } else if (arg == "--frames" && hasValue) {
             s.maxFrames = std::atol(argv[++i]);
         } else if (arg == "--out" && hasValue) {
             s.out = argv[++i];
+        } else if (arg == "--verbose") {
+            verbose = true;
         } else if (arg == "--data" && hasValue) {
             dataDir = argv[++i];
         } else {
@@ -189,50 +237,96 @@ int main(int argc, char** argv) {
     engine::TextureArchiveReader::instance().setKeyPart(0, engine::buildTextureKeyPart(0));
     s.saveDir = (std::filesystem::temp_directory_path() / ("quarn-script-search-" + std::to_string(::getpid()))).string();
 
+    long playing = 0;
     {
         freshSettings(s);
         LevelPlayback first(s.level);
-        if (first.scene() == nullptr) {
+        playing = first.runUntilPlaying(kMostStartFrames);
+        if (playing < 0) {
             std::cerr << "level " << s.level << " cannot be played\n";
             return 1;
         }
         s.blocksAtStart = static_cast<int>(DataStub::getInstance()->blocksByTile.size());
     }
 
-    std::string script = event(1, "press", "right");
+    // One decision every kDecisionFrames frames: its moves ranked best first
+    // and the one taken.
+    struct Decision {
+        long frame;
+        std::vector<std::string> ranked;
+        std::size_t taken = 0;
+    };
+    // Level 1 starts with the tutorial, which any game key advances once its
+    // step is shown; elsewhere the keys do nothing while the level is paused.
+    std::string start;
+    long firstDecision = playing + 1;
+    for (int step = 0; step < kTutorialSteps; ++step) {
+        const long at = playing + kTutorialFirstKey + step * kTutorialKeyGap;
+        start += event(at, "press", "left") + event(at + 1, "release", "left");
+        firstDecision = at + kTutorialKeyGap;
+    }
+    start += event(firstDecision, "press", "right");
+    std::vector<Decision> decisions;
+    auto scriptUpTo = [&](std::size_t count) {
+        std::string script = start;
+        for (std::size_t i = 0; i < count; ++i) script += decisions[i].ranked[decisions[i].taken];
+        return script;
+    };
     bool reached = false;
     long lastFrame = 0;
-    for (long frame = 1; frame < s.maxFrames && !reached; frame += kDecisionFrames) {
-        double best = -std::numeric_limits<double>::infinity();
-        std::string bestMove;
+    long backtracks = 0;
+    while (!reached) {
+        const long frame = firstDecision + static_cast<long>(decisions.size()) * kDecisionFrames;
+        if (frame >= s.maxFrames || backtracks > kMostBacktracks) break;
+        const std::string prefix = scriptUpTo(decisions.size());
+        std::vector<std::pair<double, std::string>> scored;
         for (const std::string& move : candidates(frame)) {
-            const Outcome o = simulate(s, script + move, frame + kLookAheadFrames);
-            const double value = score(s, o);
-            if (value > best) {
-                best = value;
-                bestMove = move;
+            const Outcome o = simulate(s, prefix + move, frame + kLookAheadFrames);
+            scored.emplace_back(score(s, o, frame), move);
+            if (verbose) {
+                std::cerr << "  move [" << move.substr(0, move.find('\n')) << "]: lost " << o.lost << " at "
+                          << o.lostAt << ", x " << o.x << ", score " << scored.back().first << "\n";
             }
         }
-        if (best == -std::numeric_limits<double>::infinity()) {
-            std::cerr << "no move survives at frame " << frame << "\n";
+        std::stable_sort(scored.begin(), scored.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        Decision d{frame, {}, 0};
+        for (const auto& entry : scored) d.ranked.push_back(entry.second);
+        decisions.push_back(d);
+
+        // Take the best move that survives up to the next decision; when none
+        // does, go back to the latest decision with moves left.
+        while (!decisions.empty()) {
+            Decision& last = decisions.back();
+            const Outcome now = simulate(s, scriptUpTo(decisions.size()), last.frame + kDecisionFrames);
+            if (!now.lost) {
+                reached = now.reached;
+                lastFrame = last.frame + kDecisionFrames;
+                std::cerr << "frame " << lastFrame << ": x " << now.x << ", coins " << now.coins << ", blocks "
+                          << now.blocksBroken << "\n";
+                break;
+            }
+            ++backtracks;
+            while (!decisions.empty() && decisions.back().taken + 1 >= decisions.back().ranked.size()) {
+                decisions.pop_back();
+            }
+            if (decisions.empty()) break;
+            ++decisions.back().taken;
+        }
+        if (decisions.empty()) {
+            std::cerr << "every move loses\n";
             return 1;
         }
-        script += bestMove;
-        // Played up to the decision point only, so later moves are judged on
-        // what has really happened.
-        const Outcome now = simulate(s, script, frame + kDecisionFrames);
-        reached = now.reached;
-        lastFrame = frame + kDecisionFrames;
-        std::cerr << "frame " << lastFrame << ": x " << now.x << ", coins " << now.coins << ", blocks "
-                  << now.blocksBroken << "\n";
     }
     if (!reached) {
-        std::cerr << "goal not reached within " << s.maxFrames << " frames\n";
+        std::cerr << "goal not reached within " << s.maxFrames << " frames; the script so far:\n"
+                  << scriptUpTo(decisions.size());
         return 1;
     }
+    const std::string script = inFrameOrder(scriptUpTo(decisions.size()));
     std::ostringstream text;
-    text << "# Found by quarn-script-search --level " << s.level << "; reaches its goal by frame " << lastFrame
-         << ".\n"
+    text << "# Found by quarn-script-search --level " << s.level << " --goal " << goalText << "; the level starts at frame "
+         << playing << " and the goal is reached by frame " << lastFrame << ".\n"
          << script;
     if (s.out.empty()) {
         std::cout << text.str();

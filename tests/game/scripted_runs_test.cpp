@@ -1,0 +1,108 @@
+// The shipped first level played from the input scripts in scripts/, the way
+// `quarn --headless --level 1 --input FILE` plays it: the pre-level screen,
+// the tutorial (dismissed by the script's first keys), then the level. The
+// scripts were found by tools/playscript (quarn-script-search) playing the
+// game; each one's first line says by which frame it reaches its goal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "app/scripted_input.h"
+#include "game/level_playback.h"
+#include "game_world.h"
+
+namespace {
+
+using game_test::GameWorld;
+
+constexpr int kLevel = 1;
+// stateHash() after level1_coins.txt.
+const char* const kRecordedCoinsRunHash = "9b610522979abdf0";
+constexpr long kMostStartFrames = 600;
+
+std::string scriptPath(const std::string& name) {
+    return std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/" + name;
+}
+
+// The frame by which the script's header says it reaches its goal.
+long goalFrame(const std::string& path) {
+    std::ifstream in(path);
+    std::string header;
+    std::getline(in, header);
+    std::smatch m;
+    if (!std::regex_search(header, m, std::regex("reached by frame ([0-9]+)"))) return -1;
+    return std::atol(m[1].str().c_str());
+}
+
+struct Played {
+    RunSummary summary;
+    int blocksBroken = 0;
+    int reachLevel = 0;
+    std::string hash;
+};
+
+class ScriptedRunTest : public GameWorld {
+protected:
+    Played play(const std::string& name, long extraFrames = 0) {
+        Played out;
+        freshSettings();
+        const std::string path = scriptPath(name);
+        ScriptedInput script;
+        std::string error;
+        EXPECT_TRUE(script.load(path, error)) << error;
+        const long frames = goalFrame(path);
+        EXPECT_GT(frames, 0) << path;
+        LevelPlayback playback(kLevel);
+        EXPECT_GE(playback.runUntilPlaying(kMostStartFrames), 0);
+        const int blocksAtStart = static_cast<int>(data->blocksByTile.size());
+        out.summary = playback.run(script, frames + extraFrames - playback.frames());
+        out.blocksBroken = blocksAtStart - static_cast<int>(data->blocksByTile.size());
+        data->initReachLevelNum();
+        out.reachLevel = data->reachLevelNum;
+        out.hash = playback.stateHash();
+        return out;
+    }
+};
+
+TEST_F(ScriptedRunTest, WalksRightFromTheStart) {
+    const Played p = play("level1_walk.txt");
+    EXPECT_GT(p.summary.playerPosition.x, 1200.f);
+    EXPECT_EQ(p.summary.blood, 2);
+    EXPECT_EQ(p.summary.outcome, "none");
+}
+
+TEST_F(ScriptedRunTest, JumpsOverTheFirstWall) {
+    // Walking alone stops against the wall at about x = 1380.
+    const Played p = play("level1_jump.txt");
+    EXPECT_GT(p.summary.playerPosition.x, 1500.f);
+    EXPECT_EQ(p.summary.outcome, "none");
+}
+
+TEST_F(ScriptedRunTest, BreaksABlockFromBelow) {
+    const Played p = play("level1_block.txt");
+    EXPECT_GE(p.blocksBroken, 1);
+    EXPECT_EQ(p.summary.outcome, "none");
+}
+
+TEST_F(ScriptedRunTest, CollectsCoins) {
+    const Played p = play("level1_coins.txt");
+    EXPECT_GE(p.summary.coins, 5);
+    EXPECT_EQ(p.summary.blood, 2);
+}
+
+// The same script gives the same final state, bit for bit, run after run and
+// build after build. A deliberate change of the game's behaviour changes the
+// recorded hash: then check the run still does what the script is for and
+// record the new value.
+TEST_F(ScriptedRunTest, SameScriptSameFinalState) {
+    const Played first = play("level1_coins.txt");
+    const Played second = play("level1_coins.txt");
+    EXPECT_EQ(first.hash, second.hash);
+    EXPECT_EQ(first.hash, kRecordedCoinsRunHash);
+}
+
+}  // namespace
