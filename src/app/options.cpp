@@ -1,8 +1,8 @@
 #include "app/options.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
+
+#include "app/whole_number.h"
 
 namespace {
 
@@ -10,25 +10,12 @@ constexpr int kHighestLevel = 70;
 constexpr long kLowestLevel = 0;  // level 0 is the backdrop of the title screens
 constexpr long kLargestWindowSide = 16384;  // pixels
 
-// A whole decimal number without sign or blanks, within [low, high].
-bool parseNumber(const std::string& text, long low, long high, long& out) {
-    if (text.empty() || text.size() > 18) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (errno != 0 || value < low || value > high) return false;
-    out = value;
-    return true;
-}
-
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
     long w = 0, h = 0;
-    if (!parseNumber(text.substr(0, x), 1, kLargestWindowSide, w) ||
-        !parseNumber(text.substr(x + 1), 1, kLargestWindowSide, h)) {
+    if (!parseWholeNumber(text.substr(0, x), 1, kLargestWindowSide, w) ||
+        !parseWholeNumber(text.substr(x + 1), 1, kLargestWindowSide, h)) {
         return false;
     }
     width = static_cast<int>(w);
@@ -151,7 +138,7 @@ private:
     bool number(long low, long high, long& out, const char* what) {
         std::string v;
         if (!value(v, what)) return false;
-        if (!parseNumber(v, low, high, out)) {
+        if (!parseWholeNumber(v, low, high, out)) {
             fail(option_ + " needs " + what + " (got \"" + v + "\")");
             return false;
         }

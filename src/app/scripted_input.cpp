@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/whole_number.h"
 #include "engine/resources/file_access.h"
 #include "engine/scene_director.h"
 
@@ -30,18 +31,6 @@ const GameAction kGameActions[] = {
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-bool parseWhole(const std::string& text, long low, long high, long& out) {
-    if (text.empty() || text.size() > 18) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    errno = 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (errno != 0 || value < low || value > high) return false;
-    out = value;
-    return true;
 }
 
 bool parseCoordinate(const std::string& text, float& out) {
@@ -69,7 +58,7 @@ std::vector<std::string> wordsOf(const std::string& line) {
 
 // Parses one line's words into an event; on failure returns the problem.
 std::string parseEvent(const std::vector<std::string>& w, ScriptedEvent& event) {
-    if (!parseWhole(w[0], 1, kLargestFrame, event.frame)) {
+    if (!parseWholeNumber(w[0], 1, kLargestFrame, event.frame)) {
         return "\"" + w[0] + "\" is not a frame number (1 or more)";
     }
     if (w.size() < 2) return "an event is missing after the frame number";
@@ -100,7 +89,7 @@ std::string parseEvent(const std::vector<std::string>& w, ScriptedEvent& event) 
                      : w[2] == "move" ? ScriptedEvent::Kind::TouchMove
                                       : ScriptedEvent::Kind::TouchUp;
         long finger = 0;
-        if (!parseWhole(w[3], 0, kLargestFinger, finger)) {
+        if (!parseWholeNumber(w[3], 0, kLargestFinger, finger)) {
             return "\"" + w[3] + "\" is not a finger number (0 to 9)";
         }
         event.finger = static_cast<int>(finger);
