@@ -21,11 +21,11 @@ Player* player() {
     return p;
 }
 
-}  // namespace
-
-namespace stomp {
-
-void killOrHurt(ArmatureCharacter& enemy) {
+// The part both stomps share: a touch that is not a stomp hurts the player;
+// a stomp ends the enemy, bounces the player, runs the stomp's own ending and
+// raises the coin.
+template <typename Ending>
+void stompOrHurt(ArmatureCharacter& enemy, Ending ending) {
     Player* hero = player();
     if (!hero) return;
     if (!enemy.stepOnTopWithSound()) {
@@ -35,22 +35,23 @@ void killOrHurt(ArmatureCharacter& enemy) {
     // Enemies ignore the stage; the argument only matters to the player.
     enemy.letDying(StageType::Failed);
     hero->bounce();
-    if (enemy.armature) enemy.armature->setSpeedScale(kDeathAnimationSpeedScale);
-    enemy.playOnce(kDeathAnimation);
+    ending();
     enemy.riseCoin(kCoinsPerStomp);
 }
 
+}  // namespace
+
+namespace stomp {
+
+void killOrHurt(ArmatureCharacter& enemy) {
+    stompOrHurt(enemy, [&enemy] {
+        if (enemy.armature) enemy.armature->setSpeedScale(kDeathAnimationSpeedScale);
+        enemy.playOnce(kDeathAnimation);
+    });
+}
+
 void knockOutOrHurt(ArmatureCharacter& enemy) {
-    Player* hero = player();
-    if (!hero) return;
-    if (!enemy.stepOnTopWithSound()) {
-        hero->hurt();
-        return;
-    }
-    enemy.letDying(StageType::Failed);
-    hero->bounce();
-    enemy.hit(enemy.playerVelocity);
-    enemy.riseCoin(kCoinsPerStomp);
+    stompOrHurt(enemy, [&enemy] { enemy.hit(enemy.playerVelocity); });
 }
 
 void hurtPlayer() {
