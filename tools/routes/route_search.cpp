@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -24,24 +25,59 @@ constexpr Hold kChoices[] = {
 };
 constexpr int kChoiceCount = sizeof kChoices / sizeof kChoices[0];
 
-// Continuations after a choice: run right with a full jump after so many
-// frames (-1: no jump), stand still, or keep jumping.
-enum class Follow { Run, JumpSoon, JumpLater, JumpLatest, Stand, Bounce };
-constexpr Follow kFollows[] = {Follow::Run, Follow::JumpSoon, Follow::JumpLater, Follow::Stand};
-constexpr int kFollowCount = sizeof kFollows / sizeof kFollows[0];
+// Continuations after a choice: run right with a full jump or a short hop
+// after so many frames, run without jumping, or stand still. The take-offs
+// spread over the look-ahead so that some continuation leaves at the edge of
+// whatever is ahead.
+struct Follow {
+    bool run;
+    int jumpAfter;  // -1: no jump
+    int jumpHold;   // frames the jump button is held
+};
 constexpr int kFullJumpFrames = 20;  // held long enough for the longest jump
+constexpr int kHopFrames = 6;
+constexpr Follow kFollows[] = {
+    {true, -1, 0},  {true, 0, kFullJumpFrames},  {true, 8, kFullJumpFrames},  {true, 16, kFullJumpFrames},
+    {true, 24, kFullJumpFrames}, {true, 32, kFullJumpFrames}, {true, 40, kFullJumpFrames},
+    {true, 48, kFullJumpFrames}, {true, 56, kFullJumpFrames}, {true, 64, kFullJumpFrames},
+    {true, 72, kFullJumpFrames}, {true, 80, kFullJumpFrames}, {true, 88, kFullJumpFrames},
+    {true, 0, kHopFrames},       {true, 8, kHopFrames},       {true, 16, kHopFrames},
+    {true, 24, kHopFrames},      {true, 32, kHopFrames},      {false, -1, 0},
+};
+constexpr int kFollowCount = sizeof kFollows / sizeof kFollows[0];
+
+// Held up, the planner also tries wilder continuations: blocks of 8 frames,
+// each with a direction and jump drawn from a seeded sequence (the same run
+// draws the same ones, so the search stays repeatable).
+constexpr int kWildFollows = 30;
+constexpr int kWildBlockFrames = 8;
+constexpr long kWildAfterFrames = 200;
+
+std::uint32_t mixed(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
 
 constexpr const char* kNoSaveFolder = "/dev/null/quarn-trial";
 
 constexpr double kGateScore = 1e8;
 constexpr double kDeathPenalty = 1e6;
-constexpr double kHitPenalty = 4000;  // points of progress a lost hit point is worth
+// Points of progress a lost hit point is worth: dear while the hero gets on,
+// cheap once it has been held up for a while (backing away from an enemy
+// that follows only puts the hit beyond the look-ahead).
+constexpr double kHitPenalty = 4000;
+constexpr double kHitPenaltyWhenHeldUp = 150;
+constexpr long kHeldUpFrames = 300;
 constexpr double kGemScore = 400;
 constexpr double kCoinScore = 15;
 
-bool jumpHeldAt(int t, int start) { return t > start && t <= start + kFullJumpFrames; }
+bool jumpHeldAt(int t, int start, int hold) { return t > start && t <= start + hold; }
 
-void wantedFor(int choice, Follow follow, int offset, int decisionFrames, bool (&wanted)[4]) {
+void wantedFor(int choice, const Follow& follow, std::uint32_t wildSeed, int offset, int decisionFrames,
+               bool (&wanted)[4]) {
     wanted[int(Button::Fire)] = false;
     if (offset < decisionFrames) {
         const Hold& h = kChoices[choice];
@@ -51,29 +87,32 @@ void wantedFor(int choice, Follow follow, int offset, int decisionFrames, bool (
         return;
     }
     const int t = offset - decisionFrames;
-    wanted[int(Button::Left)] = false;
-    wanted[int(Button::Right)] = follow != Follow::Stand;
-    switch (follow) {
-    case Follow::Run:
-    case Follow::Stand: wanted[int(Button::Jump)] = false; break;
-    case Follow::JumpSoon: wanted[int(Button::Jump)] = jumpHeldAt(t, 0); break;
-    case Follow::JumpLater: wanted[int(Button::Jump)] = jumpHeldAt(t, 16); break;
-    case Follow::JumpLatest: wanted[int(Button::Jump)] = jumpHeldAt(t, 32); break;
-    case Follow::Bounce: wanted[int(Button::Jump)] = t % 30 >= 1 && t % 30 <= kFullJumpFrames; break;
+    if (wildSeed != 0) {
+        const std::uint32_t draw = mixed(wildSeed, std::uint32_t(t / kWildBlockFrames));
+        const std::uint32_t direction = draw % 10;
+        wanted[int(Button::Right)] = direction < 6;
+        wanted[int(Button::Left)] = direction >= 8;
+        wanted[int(Button::Jump)] = (draw >> 8) % 10 < 4;
+        return;
     }
+    wanted[int(Button::Left)] = false;
+    wanted[int(Button::Right)] = follow.run;
+    wanted[int(Button::Jump)] = follow.jumpAfter >= 0 && jumpHeldAt(t, follow.jumpAfter, follow.jumpHold);
 }
 
 // One forked copy of the game trying a choice and a continuation.
 struct Trial {
     bool active = false;
     int choice = 0;
-    Follow follow = Follow::Run;
+    Follow follow = kFollows[0];
+    std::uint32_t wildSeed = 0;  // not 0: a wild continuation
     long startFrame = 0;
     int writeFd = -1;
     Observation start;
     float bestX = 0.f;
     int hits = 0;
     int lastBlood = 0;
+    double hitPenalty = kHitPenalty;
 };
 
 struct Planner {
@@ -97,7 +136,7 @@ struct Planner {
 double scoreOf(const Trial& t, const Observation& now, long frame, bool dead) {
     if (now.atGate) return kGateScore - double(frame);
     double score = t.bestX + kGemScore * (now.gems - t.start.gems) + kCoinScore * (now.coins - t.start.coins) -
-                   kHitPenalty * t.hits;
+                   t.hitPenalty * t.hits;
     if (dead) score -= kDeathPenalty;
     return score;
 }
@@ -121,7 +160,7 @@ void trialFrame(Planner& p, long frame) {
         report(t, scoreOf(t, now, frame, false));
     }
     bool wanted[4];
-    wantedFor(t.choice, t.follow, offset, p.options.decisionFrames, wanted);
+    wantedFor(t.choice, t.follow, t.wildSeed, offset, p.options.decisionFrames, wanted);
     pressButtons(p.held, wanted, frame, nullptr);
 }
 
@@ -137,8 +176,10 @@ int decide(Planner& p, long frame, const Observation& now) {
     // held would stay held in the copy: close the store (it reopens on its
     // next use) so that no thread runs while forking.
     engine::SettingsStore::closeShared();
+    const bool heldUp = frame - p.bestXFrame > kWildAfterFrames;
+    const int follows = kFollowCount + (heldUp ? kWildFollows : 0);
     for (int c = 0; c < kChoiceCount; ++c) {
-        for (int f = 0; f < kFollowCount; ++f) {
+        for (int f = 0; f < follows; ++f) {
             int fds[2];
             if (::pipe(fds) != 0) continue;
             std::fflush(nullptr);
@@ -154,12 +195,14 @@ int decide(Planner& p, long frame, const Observation& now) {
                 Trial& t = p.trial;
                 t.active = true;
                 t.choice = c;
-                t.follow = kFollows[f];
+                t.follow = kFollows[f < kFollowCount ? f : 0];
+                t.wildSeed = f < kFollowCount ? 0 : mixed(std::uint32_t(frame), std::uint32_t(c * 64 + f)) | 1u;
                 t.startFrame = frame;
                 t.writeFd = fds[1];
                 t.start = now;
                 t.bestX = now.x;
                 t.lastBlood = now.blood;
+                t.hitPenalty = frame - p.bestXFrame > kHeldUpFrames ? kHitPenaltyWhenHeldUp : kHitPenalty;
                 trialFrame(p, frame);
                 return c;  // the copy goes on playing from this frame
             }

@@ -18,8 +18,8 @@ struct SearchOptions {
     int level = 1;
     std::string dataDir;
     std::string saveDir;
-    int decisionFrames = 12;    // frames between two choices of the buttons
-    int lookaheadFrames = 110;  // frames each continuation plays on
+    int decisionFrames = 16;    // frames between two choices of the buttons
+    int lookaheadFrames = 140;  // frames each continuation plays on
     long frameLimit = 9600;     // give up past this frame (the clock has 10200)
     long stuckFrames = 2400;    // give up when the hero gets no further for this long
     int checkpointFrames = 60;  // a checkpoint every so many frames
