@@ -5,6 +5,7 @@
 #include "adsim/errors.h"
 #include "adsim/runtime.h"
 #include "card_owner.h"
+#include "present_outcome.h"
 #include "request_text.h"
 #include "result_access.h"
 
@@ -115,12 +116,7 @@ RequestResult RewardedVideoService::present(HostHandle parent) {
     runtime->after(profile.presentSeconds, [runtime, weak, result, presentError, videoSeconds] {
         std::shared_ptr<State> state = weak.lock();
         if (!state) return;
-        int code = presentError;
-        if (!state->loaded) {
-            code = error::kNotLoaded;
-        } else if (runtime->cardUp()) {
-            code = error::kScreenBusy;
-        }
+        const int code = detail::presentOutcome(presentError, state->loaded, runtime->cardUp());
         if (code == error::kNone) {
             state->loaded = false;
             CardView view;
