@@ -11,6 +11,9 @@
 // always visible (see designResolutionFor).
 inline constexpr engine::Size designSize(1136.f, 640.f);
 
+// Side of a map tile, points; every level's map must use this tile size.
+inline constexpr float tileSide = 52.f;
+
 // Default acceleration of every character, points per frame per frame.
 inline constexpr engine::Vec2 gravity(0.f, -0.8f);
 // Speed limits, points per frame: x = the horizontal magnitude, y = the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/data_stub.h"
+#include "app/game_constants.h"
 #include "characters/battery_attack_bullet.h"
 #include "characters/bullet.h"
 #include "characters/character.h"
@@ -37,7 +38,8 @@ using engine::Vec2;
 
 // Markers are placed from the tile's bottom-left corner: objects stand on the
 // middle of its bottom edge, or sit at its centre.
-constexpr float kHalfTile = 26.f;
+constexpr float kTile = tileSide;
+constexpr float kHalfTile = kTile / 2.f;
 const Vec2 kToBottomMiddle(kHalfTile, 0.f);
 const Vec2 kToCentre(kHalfTile, kHalfTile);
 
@@ -52,7 +54,6 @@ constexpr float kPickupSecondsPerFrame = 0.1f;
 
 // Lifts hang from the top-left corner of their marker tile, and their picture
 // covers the three tiles to its right, which the editor fills with markers.
-constexpr float kTile = 52.f;
 const Vec2 kTopLeftAnchor(0.f, 1.f);
 const Vec2 kToTopLeft(0.f, kTile);
 constexpr int kTilesUnderLift = 3;

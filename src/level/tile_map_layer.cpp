@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/data_stub.h"
+#include "app/game_constants.h"
 #include "characters/character.h"
 #include "engine/actions.h"
 #include "engine/resources/tile_map.h"
@@ -17,8 +18,7 @@ using engine::Size;
 using engine::TileLayer;
 using engine::Vec2;
 
-// A tile is 52 x 52 points; the map's own tile size must agree.
-constexpr float kTileSide = 52.f;
+constexpr float kTileSide = tileSide;
 constexpr float kHalfTile = kTileSide / 2.f;
 const Vec2 kTileCentreOffset(kHalfTile, kHalfTile);
 const Vec2 kMiddleAnchor(0.5f, 0.5f);
