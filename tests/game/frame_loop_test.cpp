@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/bullet.h"
+#include "characters/platforms/lift.h"
 #include "game_world.h"
 #include "level/sp_info.h"
 #include "screens/stage_type.h"
@@ -262,6 +263,72 @@ TEST_F(FrameLoopTest, ReachingTheGateRemovesOnlyFastBulletsAndFinishesOnce) {
     frame(5);
     EXPECT_EQ(soundCount("Reach Gate"), 1);
     EXPECT_EQ(scene->player->position(), heroAt);  // the hero no longer moves
+}
+
+// A platform placed in mid-air, well right of the hero's start.
+Lift* addPlatform(TileMapLayer* layer, SpriteType kind, const Vec2& corner) {
+    DataStub& data = *DataStub::getInstance();
+    const std::size_t before = data.characters.size();
+    EXPECT_TRUE(layer->createSpAtPos(kind, corner, Vec2(), Vec2()));
+    if (data.characters.size() != before + 1) return nullptr;
+    return dynamic_cast<Lift*>(data.characters.back());
+}
+
+// Whoever stands on a side lift moves with it: the frame loop hands the
+// lift's speed to its riders' next step. Other platforms carry nobody
+// sideways.
+TEST_F(FrameLoopTest, SideLiftsCarryTheirRidersOthersDoNot) {
+    const struct {
+        SpriteType kind;
+        bool carries;
+    } cases[] = {{SpriteType::SideLift, true}, {SpriteType::Lift, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(toTag(k.kind));
+        forgetState();
+        ASSERT_NE(play(flatLevel()), nullptr);
+        Lift* lift = addPlatform(data->tileMapLayer, k.kind, Vec2(520.f, 260.f));
+        ASSERT_NE(lift, nullptr);
+        const engine::Rect top = lift->boundingBox();
+        // A walker-like stand-in standing still on the middle of the lift.
+        Character* rider = Character::createWithCache(SpriteType::Normal1, "gold/gold0001.png",
+                                                      Vec2(top.midX(), top.maxY()), Vec2(0.5f, 0.f), Vec2());
+        ASSERT_NE(rider, nullptr);
+        data->tileMapLayer->addChild(rider);
+        rider->velocity = Vec2();
+        frame(3);  // landed
+        ASSERT_TRUE(rider->onLiftFlag);
+        const float speed = k.carries ? lift->travelSpeed : 0.f;
+        EXPECT_FLOAT_EQ(rider->carryOffset.x, speed);
+        const float riderX = rider->position().x;
+        const float liftX = lift->position().x;
+        frame(10);
+        EXPECT_NEAR(rider->position().x - riderX, lift->position().x - liftX, 0.01f);
+        EXPECT_NEAR(rider->position().x - riderX, 10.f * speed, 0.01f);
+    }
+}
+
+TEST_F(FrameLoopTest, SideLiftCarriesThePlayer) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    Lift* lift = addPlatform(data->tileMapLayer, SpriteType::SideLift, Vec2(520.f, 260.f));
+    ASSERT_NE(lift, nullptr);
+    const engine::Rect top = lift->boundingBox();
+    Player* hero = scene->player;
+    hero->setPosition(top.midX(), top.maxY() + 2.f);
+    hero->velocity = Vec2();
+    frame(6);  // landed and settled (the first frames after landing bob)
+    const float heroX = hero->position().x;
+    const float liftX = lift->position().x;
+    for (int i = 0; i < 10; ++i) {
+        frame();
+        EXPECT_TRUE(hero->onLiftFlag);
+        EXPECT_FLOAT_EQ(hero->carryOffset.x, lift->travelSpeed);
+    }
+    EXPECT_NEAR(hero->position().x - heroX, lift->position().x - liftX, 0.01f);
+    // Stepping off: no more carry.
+    hero->setPosition(300.f, 52.f);
+    frame(2);
+    EXPECT_EQ(hero->carryOffset.x, 0.f);
+    EXPECT_FALSE(hero->onLiftFlag);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // every few frames the search tries a handful of moves (nothing, a short,
 // medium or full jump, a pause, a shot, a run-up) and ranks them by a
 // look-ahead: living beats losing, then the further right and the closer to
-// the goal, the better. When every move of a decision loses, the search goes
-// back and takes the next-ranked move of the decision before. The result is a
-// script for `quarn --headless --input`.
+// the goal, the better. It keeps the best few scripts at each decision (a
+// beam), so a move that looked best but leads nowhere can be dropped later.
+// The result is a script for `quarn --headless --input`.
 //
 //   quarn-script-search --level N --goal gate|coins:K|block|x:X [--frames MAX]
 //                       [--out FILE] [--data DIR] [--verbose]
@@ -58,8 +58,10 @@ constexpr long kTutorialFirstKey = 5;
 constexpr long kTutorialKeyGap = 30;
 // The pre-level screen and the fade take about 3 s.
 constexpr long kMostStartFrames = 600;
-// Gives up after going back this many times.
-constexpr long kMostBacktracks = 2000;
+// Scripts kept at each decision.
+constexpr std::size_t kBeamWidth = 4;
+// Scores at or below this rule a move out.
+constexpr double kRuledOut = -1e8;
 
 enum class GoalKind { Gate, Coins, Block, PastX };
 
@@ -249,13 +251,6 @@ int main(int argc, char** argv) {
         s.blocksAtStart = static_cast<int>(DataStub::getInstance()->blocksByTile.size());
     }
 
-    // One decision every kDecisionFrames frames: its moves ranked best first
-    // and the one taken.
-    struct Decision {
-        long frame;
-        std::vector<std::string> ranked;
-        std::size_t taken = 0;
-    };
     // Level 1 starts with the tutorial, which any game key advances once its
     // step is shown; elsewhere the keys do nothing while the level is paused.
     std::string start;
@@ -266,64 +261,55 @@ int main(int argc, char** argv) {
         firstDecision = at + kTutorialKeyGap;
     }
     start += event(firstDecision, "press", "right");
-    std::vector<Decision> decisions;
-    auto scriptUpTo = [&](std::size_t count) {
-        std::string script = start;
-        for (std::size_t i = 0; i < count; ++i) script += decisions[i].ranked[decisions[i].taken];
-        return script;
-    };
-    bool reached = false;
-    long lastFrame = 0;
-    long backtracks = 0;
-    while (!reached) {
-        const long frame = firstDecision + static_cast<long>(decisions.size()) * kDecisionFrames;
-        if (frame >= s.maxFrames || backtracks > kMostBacktracks) break;
-        const std::string prefix = scriptUpTo(decisions.size());
-        std::vector<std::pair<double, std::string>> scored;
-        for (const std::string& move : candidates(frame)) {
-            const Outcome o = simulate(s, prefix + move, frame + kLookAheadFrames);
-            scored.emplace_back(score(s, o, frame), move);
-            if (verbose) {
-                std::cerr << "  move [" << move.substr(0, move.find('\n')) << "]: lost " << o.lost << " at "
-                          << o.lostAt << ", x " << o.x << ", score " << scored.back().first << "\n";
-            }
-        }
-        std::stable_sort(scored.begin(), scored.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        Decision d{frame, {}, 0};
-        for (const auto& entry : scored) d.ranked.push_back(entry.second);
-        decisions.push_back(d);
 
-        // Take the best move that survives up to the next decision; when none
-        // does, go back to the latest decision with moves left.
-        while (!decisions.empty()) {
-            Decision& last = decisions.back();
-            const Outcome now = simulate(s, scriptUpTo(decisions.size()), last.frame + kDecisionFrames);
-            if (!now.lost) {
-                reached = now.reached;
-                lastFrame = last.frame + kDecisionFrames;
-                std::cerr << "frame " << lastFrame << ": x " << now.x << ", coins " << now.coins << ", blocks "
-                          << now.blocksBroken << "\n";
-                break;
+    // A beam of the best few scripts so far. At each decision every script
+    // of the beam is tried with every move, and the best few that do not
+    // lose soon go on.
+    struct Candidate {
+        std::string script;
+        double value = 0.0;
+        Outcome outcome;
+    };
+    std::vector<Candidate> beam(1);
+    beam[0].script = start;
+    std::string found;
+    long lastFrame = 0;
+    for (long frame = firstDecision; frame < s.maxFrames && found.empty(); frame += kDecisionFrames) {
+        std::vector<Candidate> next;
+        for (const Candidate& parent : beam) {
+            for (const std::string& move : candidates(frame)) {
+                Candidate child;
+                child.script = parent.script + move;
+                child.outcome = simulate(s, child.script, frame + kLookAheadFrames);
+                child.value = score(s, child.outcome, frame);
+                if (verbose) {
+                    std::cerr << "  move [" << move.substr(0, move.find('\n')) << "]: lost " << child.outcome.lost
+                              << " at " << child.outcome.lostAt << ", x " << child.outcome.x << ", score "
+                              << child.value << "\n";
+                }
+                if (child.value > kRuledOut) next.push_back(child);
             }
-            ++backtracks;
-            while (!decisions.empty() && decisions.back().taken + 1 >= decisions.back().ranked.size()) {
-                decisions.pop_back();
-            }
-            if (decisions.empty()) break;
-            ++decisions.back().taken;
         }
-        if (decisions.empty()) {
-            std::cerr << "every move loses\n";
+        if (next.empty()) {
+            std::cerr << "every move loses at frame " << frame << "; the best script so far:\n"
+                      << inFrameOrder(beam.front().script);
             return 1;
         }
+        std::stable_sort(next.begin(), next.end(), [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+        if (next.size() > kBeamWidth) next.resize(kBeamWidth);
+        beam = std::move(next);
+        const Outcome& best = beam.front().outcome;
+        lastFrame = frame + kLookAheadFrames;
+        if (best.reached) found = beam.front().script;
+        std::cerr << "frame " << frame << ": best x " << best.x << ", coins " << best.coins << ", blocks "
+                  << best.blocksBroken << "\n";
     }
-    if (!reached) {
-        std::cerr << "goal not reached within " << s.maxFrames << " frames; the script so far:\n"
-                  << scriptUpTo(decisions.size());
+    if (found.empty()) {
+        std::cerr << "goal not reached within " << s.maxFrames << " frames; the best script so far:\n"
+                  << inFrameOrder(beam.front().script);
         return 1;
     }
-    const std::string script = inFrameOrder(scriptUpTo(decisions.size()));
+    const std::string script = inFrameOrder(found);
     std::ostringstream text;
     text << "# Found by quarn-script-search --level " << s.level << " --goal " << goalText << "; the level starts at frame "
          << playing << " and the goal is reached by frame " << lastFrame << ".\n"
