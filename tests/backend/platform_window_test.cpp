@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/application.h"
 #include "engine/color_layer.h"
 #include "engine/platform.h"
@@ -40,7 +42,8 @@ TEST(PlatformWindow, DummyWindowRunsAtSixtyStepsASecondWithoutSound) {
     options.windowWidth = 640;
     options.windowHeight = 360;
     options.maxFrames = 30;
-    options.screenshotPath = ::testing::TempDir() + "quarn_dummy_window.png";
+    // One file per process: several test runs may share the temporary folder.
+    options.screenshotPath = ::testing::TempDir() + "quarn_dummy_window_" + std::to_string(getpid()) + ".png";
     options.screenshotFrame = 10;
     std::remove(options.screenshotPath.c_str());
     bool silent = true;
@@ -58,6 +61,7 @@ TEST(PlatformWindow, DummyWindowRunsAtSixtyStepsASecondWithoutSound) {
     std::FILE* shot = std::fopen(options.screenshotPath.c_str(), "rb");
     EXPECT_NE(shot, nullptr) << "the screenshot option works with a window";
     if (shot) std::fclose(shot);
+    std::remove(options.screenshotPath.c_str());
     SceneDirector::instance()->reset();
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
