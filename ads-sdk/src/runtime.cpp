@@ -113,13 +113,12 @@ void Runtime::runDueTasks() {
 }
 
 void Runtime::record(Call call, int adId, std::string detail) {
+    if (journal_.size() == kJournalLength) journal_.pop_front();
     journal_.push_back(JournalEntry{clock_, call, adId, std::move(detail)});
+    ++callCounts_[static_cast<std::size_t>(call)];
 }
 
-std::size_t Runtime::count(Call call) const {
-    return static_cast<std::size_t>(
-        std::count_if(journal_.begin(), journal_.end(), [call](const JournalEntry& e) { return e.call == call; }));
-}
+std::size_t Runtime::count(Call call) const { return callCounts_[static_cast<std::size_t>(call)]; }
 
 void Runtime::openCard(std::weak_ptr<detail::CardOwner> owner, int adId, CardView view) {
     assert(!card_);

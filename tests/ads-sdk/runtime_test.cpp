@@ -31,6 +31,19 @@ TEST_F(SdkTest, RequestsStayPendingUntilTheirLatencyHasPassedInFrames) {
     EXPECT_TRUE(fetched.succeeded());
 }
 
+// A game left running for hours asks for ads again and again: the journal
+// kept every call for good, so memory grew with the time played.
+TEST_F(SdkTest, HoursOfCallsKeepABoundedJournalAndExactCounts) {
+    makeRuntime(adsim::Profile());
+    const std::size_t calls = 3 * adsim::Runtime::kJournalLength;
+    for (std::size_t i = 0; i < calls; ++i) runtime->start("app-id");
+    advanceFrames(120);
+    EXPECT_EQ(runtime->journal().size(), adsim::Runtime::kJournalLength);
+    EXPECT_EQ(runtime->journal().back().call, Call::Start);
+    EXPECT_EQ(runtime->count(Call::Start), calls);
+    EXPECT_TRUE(runtime->lastStartResult().succeeded());
+}
+
 TEST_F(SdkTest, InitialisingWaitsForTheStartAndFailsWithoutOne) {
     adsim::Profile profile;
     profile.startSeconds = 1.0;

@@ -13,7 +13,9 @@
 // card steps (a video's reward at its end, the viewer's or the player's
 // close, then the presenter's update).
 
+#include <array>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,8 +111,11 @@ public:
     EnvironmentHandle environment() const { return environment_; }
     HostHandle host() const { return host_; }
 
-    const std::vector<JournalEntry>& journal() const { return journal_; }
-    /// Entries of that call so far.
+    /// The newest kJournalLength entries, oldest first: a game left running
+    /// for hours keeps a bounded record.
+    const std::deque<JournalEntry>& journal() const { return journal_; }
+    static constexpr std::size_t kJournalLength = 4096;
+    /// Entries of that call so far, forgotten ones included.
     std::size_t count(Call call) const;
 
 private:
@@ -157,7 +162,8 @@ private:
     std::optional<OpenCard> card_;
     CardPresenter* presenter_ = nullptr;
     int lastAdId_ = 0;
-    std::vector<JournalEntry> journal_;
+    std::deque<JournalEntry> journal_;
+    std::array<std::size_t, static_cast<std::size_t>(Call::CardClosed) + 1> callCounts_{};
     std::unique_ptr<RewardedVideoService> videos_;
 };
 

@@ -28,31 +28,46 @@ bool SilentAudioEngine::playable(const std::string& file) const {
   return !ended_ && (allPlayable_ || FileAccess::instance().exists(file));
 }
 
+void SilentAudioEngine::record(Request request) {
+  if (requests_.size() == kRequestHistory) {
+    requests_.pop_front();
+  }
+  requests_.push_back(std::move(request));
+}
+
 int SilentAudioEngine::play(const std::string& file, bool loop, float volume) {
   int id = kInvalidId;
   if (playable(file)) {
     id = nextId_++;
     playing_.insert(id);
+    if (!loop) {
+      onceOnly_.push_back(id);
+      if (onceOnly_.size() > kOnceOnlyChannels) {
+        playing_.erase(onceOnly_.front());
+        onceOnly_.pop_front();
+      }
+    }
   } else if (!ended_) {
     logResourceWarning(file + ": sound file not found");
   }
-  requests_.push_back({RequestKind::Play, file, loop, volume, id});
+  record({RequestKind::Play, file, loop, volume, id});
   return id;
 }
 
 void SilentAudioEngine::stop(int id) {
   playing_.erase(id);
-  requests_.push_back({RequestKind::Stop, "", false, 0, id});
+  record({RequestKind::Stop, "", false, 0, id});
 }
 
 void SilentAudioEngine::stopAll() {
   playing_.clear();
-  requests_.push_back({RequestKind::StopAll, "", false, 0, kInvalidId});
+  onceOnly_.clear();
+  record({RequestKind::StopAll, "", false, 0, kInvalidId});
 }
 
 void SilentAudioEngine::preload(const std::string& file, std::function<void(bool ok)> done) {
   bool ok = playable(file);
-  requests_.push_back({RequestKind::Preload, file, false, 0, kInvalidId});
+  record({RequestKind::Preload, file, false, 0, kInvalidId});
   if (!ok && !ended_) {
     logResourceWarning(file + ": sound file not found");
   }
@@ -63,18 +78,19 @@ void SilentAudioEngine::preload(const std::string& file, std::function<void(bool
 
 void SilentAudioEngine::pauseAll() {
   paused_ = true;
-  requests_.push_back({RequestKind::PauseAll, "", false, 0, kInvalidId});
+  record({RequestKind::PauseAll, "", false, 0, kInvalidId});
 }
 
 void SilentAudioEngine::resumeAll() {
   paused_ = false;
-  requests_.push_back({RequestKind::ResumeAll, "", false, 0, kInvalidId});
+  record({RequestKind::ResumeAll, "", false, 0, kInvalidId});
 }
 
 void SilentAudioEngine::end() {
   playing_.clear();
+  onceOnly_.clear();
   ended_ = true;
-  requests_.push_back({RequestKind::End, "", false, 0, kInvalidId});
+  record({RequestKind::End, "", false, 0, kInvalidId});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/resources/audio_engine.h"
 #include "engine/resources/resource_log.h"
@@ -40,6 +41,26 @@ TEST_F(SilentAudioTest, IdsAreNeverReusedAndStoppingTwiceIsHarmless) {
   EXPECT_EQ(last.kind, SilentAudioEngine::RequestKind::Stop);
   EXPECT_EQ(last.id, 12345);
   EXPECT_TRUE(audio.isPlaying(music));
+}
+
+// Headless runs play for hours: every effect used to stay in the record and
+// among the playing ids for good, so memory grew with the time played.
+TEST_F(SilentAudioTest, HoursOfEffectsKeepABoundedRecord) {
+  SilentAudioEngine audio;
+  audio.setAllFilesPlayable(true);
+  const int music = audio.play("sound/music_1.ogg", true, 0.5f);
+  std::vector<int> effects;
+  for (std::size_t i = 0; i < 3 * SilentAudioEngine::kRequestHistory; ++i) {
+    effects.push_back(audio.play("sound/Coin.ogg", false, 1.0f));
+  }
+  EXPECT_EQ(audio.requests().size(), SilentAudioEngine::kRequestHistory);
+  EXPECT_EQ(audio.requests().back().id, effects.back());
+  std::size_t playing = 0;
+  for (int id : effects) playing += audio.isPlaying(id) ? 1 : 0;
+  EXPECT_EQ(playing, SilentAudioEngine::kOnceOnlyChannels);
+  EXPECT_TRUE(audio.isPlaying(effects.back()));
+  EXPECT_FALSE(audio.isPlaying(effects.front()));
+  EXPECT_TRUE(audio.isPlaying(music));  // a loop plays until it is stopped
 }
 
 TEST_F(SilentAudioTest, MissingFilesFailAndPreloadReports) {

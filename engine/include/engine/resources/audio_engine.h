@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -36,10 +38,17 @@ class AudioEngine {
   static void install(std::unique_ptr<AudioEngine> engine);
 };
 
-/// Plays nothing and records what was asked. A file counts as playable when
-/// FileAccess finds it, unless setAllFilesPlayable(true).
+/// Plays nothing and records what was asked: the newest kRequestHistory
+/// requests, so that hours of headless play keep a bounded record. A file
+/// counts as playable when FileAccess finds it, unless setAllFilesPlayable(true).
 class SilentAudioEngine : public AudioEngine {
  public:
+  /// Requests kept; older ones are forgotten.
+  static constexpr std::size_t kRequestHistory = 8192;
+  /// Once-only sounds counted as playing at a time, as a mixer has a fixed
+  /// number of channels: a newer one ends the oldest.
+  static constexpr std::size_t kOnceOnlyChannels = 64;
+
   enum class RequestKind { Play, Stop, StopAll, Preload, PauseAll, ResumeAll, End };
   struct Request {
     RequestKind kind;
@@ -57,18 +66,22 @@ class SilentAudioEngine : public AudioEngine {
   void resumeAll() override;
   void end() override;
 
-  const std::vector<Request>& requests() const { return requests_; }
+  /// Oldest first.
+  const std::deque<Request>& requests() const { return requests_; }
   void clearRequests() { requests_.clear(); }
-  /// Ids started and not stopped (a once-only sound never finishes here).
+  /// Ids started and not stopped. A once-only sound never finishes on its
+  /// own here; only kOnceOnlyChannels newer once-only sounds end it.
   bool isPlaying(int id) const { return playing_.count(id) != 0; }
   bool isPaused() const { return paused_; }
   void setAllFilesPlayable(bool playable) { allPlayable_ = playable; }
 
  private:
   bool playable(const std::string& file) const;
+  void record(Request request);
 
-  std::vector<Request> requests_;
+  std::deque<Request> requests_;
   std::set<int> playing_;
+  std::deque<int> onceOnly_;  // once-only ids in the order they started
   int nextId_ = 1;
   bool paused_ = false;
   bool ended_ = false;

@@ -34,6 +34,8 @@ class PictureCache : public PictureLoader {
   /// Drops the cache's hold on one texture or all of them.
   void remove(const std::string& name);
   void clear();
+  /// Textures held now (long-run checks tell the cache's growth from a leak).
+  std::size_t size() const { return byFullPath_.size(); }
 
  private:
   RetainMap<std::string, Texture> byFullPath_;
