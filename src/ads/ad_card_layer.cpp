@@ -25,6 +25,11 @@ constexpr float kProgressWidth = 600.f;
 constexpr float kProgressHeight = 18.f;
 constexpr float kCloseSize = 72.f;
 constexpr float kCloseMargin = 28.f;
+// Heights inside the panel, from its bottom edge, top to bottom.
+constexpr float kHeadlineY = kPanelHeight * 0.74f;
+constexpr float kBodyY = kPanelHeight * 0.50f;
+constexpr float kUnitY = kPanelHeight * 0.36f;
+constexpr float kProgressY = kPanelHeight * 0.14f;
 
 const engine::Color4 kBackdropColour{18, 22, 34, 255};
 const engine::Color4 kPanelColour{244, 238, 222, 255};
@@ -47,10 +52,13 @@ engine::TextLabel* makeLabel(const char* text, float size, const engine::Color4&
     return label;
 }
 
-// Whole seconds still to wait, rounded up, as the card counts them down.
+// Whole seconds still to wait, rounded up, as the card counts them down. The
+// slack keeps a sum of frame steps that lands a hair above a whole second
+// from showing one second too many.
+constexpr double kCountdownSlackSeconds = 1e-6;
 int secondsLeft(double total, double elapsed) {
     const double left = total - elapsed;
-    return left <= 0.0 ? 0 : static_cast<int>(std::ceil(left - 1e-6));
+    return left <= 0.0 ? 0 : static_cast<int>(std::ceil(left - kCountdownSlackSeconds));
 }
 
 }  // namespace
@@ -119,10 +127,10 @@ void AdCardLayer::placeCard() {
     backdrop_->setContentSize(visible.size);
     const engine::Vec2 middle(visible.midX(), visible.midY());
     panel_->setPosition(middle.x - kPanelWidth / 2.f, middle.y - kPanelHeight / 2.f);
-    headline_->setPosition(kPanelWidth / 2.f, kPanelHeight * 0.74f);
-    body_->setPosition(kPanelWidth / 2.f, kPanelHeight * 0.50f);
-    unit_->setPosition(kPanelWidth / 2.f, kPanelHeight * 0.36f);
-    progressTrack_->setPosition((kPanelWidth - kProgressWidth) / 2.f, kPanelHeight * 0.14f);
+    headline_->setPosition(kPanelWidth / 2.f, kHeadlineY);
+    body_->setPosition(kPanelWidth / 2.f, kBodyY);
+    unit_->setPosition(kPanelWidth / 2.f, kUnitY);
+    progressTrack_->setPosition((kPanelWidth - kProgressWidth) / 2.f, kProgressY);
     closeButton_->setPosition(visible.maxX() - kCloseMargin - kCloseSize, visible.maxY() - kCloseMargin - kCloseSize);
     status_->setPosition(middle.x, visible.minY() + kCloseMargin + kStatusSize);
 }
