@@ -16,6 +16,10 @@
 
 namespace engine::xml {
 
+// The largest magnitude a whole-number attribute may have, well inside an
+// int; a larger one is malformed.
+inline constexpr long kLargestInteger = 1000000000L;
+
 class Attributes {
  public:
   explicit Attributes(pugi::xml_node node) : node_(node) {}
@@ -50,7 +54,7 @@ class Attributes {
     char* end = nullptr;
     errno = 0;
     long value = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || errno != 0 || value < -1000000000L || value > 1000000000L) {
+    if (end == s || *end != '\0' || errno != 0 || value < -kLargestInteger || value > kLargestInteger) {
       return bad(name, fallback);
     }
     return static_cast<int>(value);
