@@ -94,6 +94,14 @@ TEST_F(ScriptedRunTest, CollectsCoins) {
     EXPECT_EQ(p.summary.blood, 2);
 }
 
+TEST_F(ScriptedRunTest, ReachesTheGate) {
+    // The result is shown 1.5 s after the gate.
+    const Played p = play("level1_gate.txt", 100);
+    EXPECT_EQ(p.summary.outcome, "FirstCompleted");
+    EXPECT_EQ(p.reachLevel, 2);
+    EXPECT_GT(p.summary.coins, 0);
+}
+
 // The same script gives the same final state, bit for bit, run after run and
 // build after build. A deliberate change of the game's behaviour changes the
 // recorded hash: then check the run still does what the script is for and
