@@ -2,8 +2,11 @@
 // hazards, bullets and the gate.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "characters/bullet.h"
 #include "characters/platforms/lift.h"
+#include "engine/resources/armature.h"
 #include "game_world.h"
 #include "level/sp_info.h"
 #include "screens/stage_type.h"
@@ -329,6 +332,38 @@ TEST_F(FrameLoopTest, SideLiftCarriesThePlayer) {
     frame(2);
     EXPECT_EQ(hero->carryOffset.x, 0.f);
     EXPECT_FALSE(hero->onLiftFlag);
+}
+
+// The bone boxes follow the character's facing: armature art faces left, so a
+// character moving right has its boxes mirrored about its position.
+TEST_F(FrameLoopTest, CollisionBonesFollowTheFacing) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    const std::size_t before = data->characters.size();
+    ASSERT_TRUE(data->tileMapLayer->createSpAtPos(SpriteType::Normal1, Vec2(520.f, 52.f), Vec2(), Vec2()));
+    ASSERT_EQ(data->characters.size(), before + 1);
+    Character* walker = data->characters.back();
+    ASSERT_NE(walker->armature, nullptr);
+    engine::ArmatureBone* bone = walker->armature->bone("c1");
+    ASSERT_NE(bone, nullptr);
+    ASSERT_NE(bone->displayNode(), nullptr);
+    const engine::Rect d = bone->displayBoundingBox();
+    ASSERT_GT(d.size.width, 2.f);
+    const Vec2 p = walker->position();
+    auto dotAt = [](float x, float y) { return engine::Rect(x - 0.5f, y - 0.5f, 1.f, 1.f); };
+    const float boneY = p.y + d.midY();
+
+    walker->velocity.x = -1.f;
+    EXPECT_TRUE(GameScene::ifCollideWithBones(walker, dotAt(p.x + d.midX(), boneY)));
+    walker->velocity.x = 1.f;
+    EXPECT_TRUE(GameScene::ifCollideWithBones(walker, dotAt(p.x - d.midX(), boneY)));
+    EXPECT_FALSE(GameScene::ifCollideWithBones(walker, dotAt(p.x + 500.f, boneY)));
+    if (std::fabs(d.midX()) > d.size.width / 2.f + 1.f) {
+        // An off-centre bone is found on one side only.
+        EXPECT_FALSE(GameScene::ifCollideWithBones(walker, dotAt(p.x + d.midX(), boneY)));
+    }
+    // A character without an armature never collides through its bones.
+    Character* coin = addCharacter(SpriteType::Coin, p);
+    EXPECT_FALSE(GameScene::ifCollideWithBones(coin, coin->boundingBox()));
 }
 
 }  // namespace
