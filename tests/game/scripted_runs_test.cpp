@@ -5,9 +5,9 @@
 // game; each one's first line says by which frame it reaches its goal.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -33,9 +33,13 @@ long goalFrame(const std::string& path) {
     std::ifstream in(path);
     std::string header;
     std::getline(in, header);
-    std::smatch m;
-    if (!std::regex_search(header, m, std::regex("reached by frame ([0-9]+)"))) return -1;
-    return std::atol(m[1].str().c_str());
+    // std::regex trips a false -Wmaybe-uninitialized in GCC 12 sanitizer builds.
+    const std::string marker = "reached by frame ";
+    const std::size_t at = header.find(marker);
+    if (at == std::string::npos) return -1;
+    const std::size_t digits = at + marker.size();
+    if (digits >= header.size() || !std::isdigit(static_cast<unsigned char>(header[digits]))) return -1;
+    return std::atol(header.c_str() + digits);
 }
 
 struct Played {
