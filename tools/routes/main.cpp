@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,8 +72,16 @@ int search(const std::vector<int>& levels, const std::string& dataDir, const std
         const SearchOutcome outcome = searchRoute(options);
         removeFolder(options.saveDir);
         const std::string name = std::to_string(options.level);
-        if (!outcome.finished) return "level " + name + ": no route: " + outcome.problem;
         std::string error;
+        if (!outcome.finished) {
+            // What was played up to the failure, to look at or replay.
+            Route partial = outcome.route;
+            partial.result.frames = partial.checkpoints.empty() ? 0 : partial.checkpoints.back().frame;
+            const std::string played =
+                (std::filesystem::temp_directory_path() / ("quarn-route-" + name + ".failed.txt")).string();
+            quarn::levels::writeFile(played, routeText(partial), error);
+            return "level " + name + ": no route: " + outcome.problem + " (played so far: " + played + ")";
+        }
         if (!quarn::levels::writeFile(routeDir + "/" + name + ".txt", routeText(outcome.route), error)) {
             return "level " + name + ": " + error;
         }
