@@ -8,7 +8,7 @@
 // The result is a script for `quarn --headless --input`.
 //
 //   quarn-script-search --level N --goal gate|coins:K|block|x:X [--frames MAX]
-//                       [--out FILE] [--data DIR] [--verbose]
+//                       [--out FILE] [--data DIR] [--beam N] [--verbose]
 //
 // Goals: gate = reach the gate; coins:K = hold at least K coins; block = break
 // a block (one fewer block left in the map); x:X = get past x = X points.
@@ -58,8 +58,8 @@ constexpr long kTutorialFirstKey = 5;
 constexpr long kTutorialKeyGap = 30;
 // The pre-level screen and the fade take about 3 s.
 constexpr long kMostStartFrames = 600;
-// Scripts kept at each decision.
-constexpr std::size_t kBeamWidth = 4;
+// Scripts kept at each decision, unless --beam says otherwise.
+constexpr std::size_t kDefaultBeamWidth = 4;
 // Scores at or below this rule a move out.
 constexpr double kRuledOut = -1e8;
 
@@ -88,6 +88,7 @@ struct Search {
     std::string out;
     std::string saveDir;
     int blocksAtStart = 0;
+    std::size_t beamWidth = kDefaultBeamWidth;
 };
 
 std::string event(long frame, const char* what, const char* action) {
@@ -203,7 +204,7 @@ bool parseGoal(const std::string& text, Goal& goal) {
 
 int usage() {
     std::cerr << "usage: quarn-script-search --level N --goal gate|coins:K|block|x:X [--frames MAX] [--out FILE] "
-                 "[--data DIR]\n";
+                 "[--data DIR] [--beam N] [--verbose]\n";
     return 2;
 }
 
@@ -226,6 +227,8 @@ int main(int argc, char** argv) {
             s.maxFrames = std::atol(argv[++i]);
         } else if (arg == "--out" && hasValue) {
             s.out = argv[++i];
+        } else if (arg == "--beam" && hasValue) {
+            s.beamWidth = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
         } else if (arg == "--verbose") {
             verbose = true;
         } else if (arg == "--data" && hasValue) {
@@ -296,7 +299,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::stable_sort(next.begin(), next.end(), [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
-        if (next.size() > kBeamWidth) next.resize(kBeamWidth);
+        if (next.size() > s.beamWidth) next.resize(s.beamWidth);
         beam = std::move(next);
         const Outcome& best = beam.front().outcome;
         lastFrame = frame + kLookAheadFrames;
