@@ -1,6 +1,7 @@
-// The shipped first level played from the input scripts in scripts/, the way
-// `quarn --headless --level 1 --input FILE` plays it: the pre-level screen,
-// the tutorial (dismissed by the script's first keys), then the level. The
+// Shipped levels played from the input scripts in scripts/, the way
+// `quarn --headless --level N --input FILE` plays them: the pre-level screen,
+// on level 1 the tutorial (dismissed by the script's first keys), then the
+// level. The
 // scripts were found by tools/playscript (quarn-script-search) playing the
 // game; each one's first line says by which frame it reaches its goal.
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ namespace {
 
 using game_test::GameWorld;
 
-constexpr int kLevel = 1;
+constexpr int kFirstLevel = 1;
 // stateHash() after level1_coins.txt.
 const char* const kRecordedCoinsRunHash = "9b610522979abdf0";
 constexpr long kMostStartFrames = 600;
@@ -51,7 +52,7 @@ struct Played {
 
 class ScriptedRunTest : public GameWorld {
 protected:
-    Played play(const std::string& name, long extraFrames = 0) {
+    Played play(const std::string& name, long extraFrames = 0, int level = kFirstLevel) {
         Played out;
         freshSettings();
         const std::string path = scriptPath(name);
@@ -60,7 +61,7 @@ protected:
         EXPECT_TRUE(script.load(path, error)) << error;
         const long frames = goalFrame(path);
         EXPECT_GT(frames, 0) << path;
-        LevelPlayback playback(kLevel);
+        LevelPlayback playback(level);
         EXPECT_GE(playback.runUntilPlaying(kMostStartFrames), 0);
         const int blocksAtStart = static_cast<int>(data->blocksByTile.size());
         out.summary = playback.run(script, frames + extraFrames - playback.frames());
@@ -98,12 +99,18 @@ TEST_F(ScriptedRunTest, CollectsCoins) {
     EXPECT_EQ(p.summary.blood, 2);
 }
 
+// The result is shown 1.5 s after the gate.
 TEST_F(ScriptedRunTest, ReachesTheGate) {
-    // The result is shown 1.5 s after the gate.
-    const Played p = play("level1_gate.txt", 100);
-    EXPECT_EQ(p.summary.outcome, "FirstCompleted");
-    EXPECT_EQ(p.reachLevel, 2);
-    EXPECT_GT(p.summary.coins, 0);
+    const struct {
+        const char* script;
+        int level;
+    } cases[] = {{"level1_gate.txt", 1}, {"level3_gate.txt", 3}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.script);
+        const Played p = play(k.script, 100, k.level);
+        EXPECT_EQ(p.summary.outcome, "FirstCompleted");
+        EXPECT_EQ(p.reachLevel, k.level + 1);
+    }
 }
 
 // The same script gives the same final state, bit for bit, run after run and

@@ -58,6 +58,9 @@ constexpr long kTutorialFirstKey = 5;
 constexpr long kTutorialKeyGap = 30;
 // The pre-level screen and the fade take about 3 s.
 constexpr long kMostStartFrames = 600;
+// A hit point is worth this much progress, points: a hurt hero has less room
+// for the mistakes still to come.
+constexpr double kHitPointValue = 1000.0;
 // Scripts kept at each decision, unless --beam says otherwise.
 constexpr std::size_t kDefaultBeamWidth = 4;
 // Scores at or below this rule a move out.
@@ -152,7 +155,7 @@ Outcome simulate(const Search& s, const std::string& script, long frames) {
 // and holding back only puts it off past the look-ahead.
 double score(const Search& s, const Outcome& o, long decisionFrame) {
     if (o.lost && o.lostAt <= decisionFrame + kSoonFrames) return -1e9 + o.x;
-    double value = o.x + 50.0 * o.blood;
+    double value = o.x + kHitPointValue * o.blood;
     if (s.goal.kind == GoalKind::Coins) value += 400.0 * o.coins;
     if (s.goal.kind == GoalKind::Block) value += 2000.0 * o.blocksBroken;
     if (o.reached) value += 1e9;
