@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::ArmatureDefinition definition;
     std::string error;
-    if (!engine::parseArmatureDefinition(fuzz::asText(data, size), "fuzz.xml", definition, error)) return 0;
+    if (!engine::parseArmatureDefinition(fuzz::asText(data, size), "fuzz.xml", definition, error))
+        return fuzz::expectNamed(error, "fuzz.xml");
     playEveryAnimation(definition);
 
     const std::string& name = definition.name;

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::LayoutData layout;
     std::string error;
-    if (!engine::parseLayout(fuzz::asText(data, size), "fuzz.csb", layout, error)) return 0;
+    if (!engine::parseLayout(fuzz::asText(data, size), "fuzz.csb", layout, error))
+        return fuzz::expectNamed(error, "fuzz.csb");
 
     const std::string path = fuzz::writeScratchFile("fuzz.csb", data, size);
     engine::LayoutLoader& loader = engine::LayoutLoader::instance();

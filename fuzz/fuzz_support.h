@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,6 +61,13 @@ inline void useShippedContent() {
     for (int part = 0; part < 4; ++part) {
         engine::TextureArchiveReader::instance().setKeyPart(part, engine::buildTextureKeyPart(part));
     }
+}
+
+/// A refused input is reported as "<file>: <problem>"; anything else is a
+/// finding. Returns 0 for LLVMFuzzerTestOneInput to return.
+inline int expectNamed(const std::string& error, const std::string& file) {
+    if (error.compare(0, file.size() + 2, file + ": ") != 0 || error.size() == file.size() + 2) std::abort();
+    return 0;
 }
 
 inline std::string asText(const std::uint8_t* data, std::size_t size) {

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine::RgbaImage image;
     std::string error;
-    if (!engine::readTextureArchive(archive, key, "fuzz.pvr.ccz", image, error)) return 0;
+    if (!engine::readTextureArchive(archive, key, "fuzz.pvr.ccz", image, error))
+        return fuzz::expectNamed(error, "fuzz.pvr.ccz");
     if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         std::abort();
 

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = fuzz::asText(data, size);
     engine::TmxMap parsed;
     std::string error;
-    if (!engine::parseTmx(text, "fuzz.tmx", parsed, error)) return 0;
+    if (!engine::parseTmx(text, "fuzz.tmx", parsed, error)) return fuzz::expectNamed(error, "fuzz.tmx");
 
     engine::RefPtr<engine::TileMap> map(engine::TileMap::createFromText(text, "tileset", "fuzz.tmx"));
     if (map) {

@@ -6,13 +6,13 @@
 #  - quarn-settings-kill: the settings store killed mid-write again and again.
 # Usage: scripts/soak.sh [--short]
 #   default: levels 1-70, 36000 frames (10 minutes of play) each, 5000 kills
-#   --short: levels 1-3, 3000 frames each, 200 kills (what CI runs)
+#   --short: levels 1-6, 10000 frames each, 200 kills (what CI runs)
 # QUARN_SOAK_SEED picks the input (default 1); QUARN_SOAK_BUILD_DIR a build
 # folder configured with -DQUARN_SANITIZE=ON (default build-soak).
 source "$(dirname "$0")/lib/common.sh"
 levels=1-70 frames=36000 kills=5000
 if [ "${1:-}" = "--short" ]; then
-  levels=1-3 frames=3000 kills=200
+  levels=1-6 frames=10000 kills=200
 elif [ $# -ne 0 ]; then
   echo "usage: scripts/soak.sh [--short]" >&2
   exit 2

@@ -13,7 +13,8 @@
 //    scene and the level's lists are emptied (as the next level would), as
 //    many live objects are left as after the first level;
 //  - the heap bytes then in use do not grow from level to level once the
-//    caches have seen every decoration theme.
+//    caches have seen every decoration theme, and over the second half of a
+//    long run they stay all but flat.
 //
 // Usage: quarn-soak [--levels A-B] [--frames N] [--seed S] [--data DIR]
 
@@ -50,7 +51,11 @@ namespace {
 constexpr int kLevelCount = 70;
 constexpr long kLongestWayOut = 60 * 60;     // frames to reach the level select before giving up
 constexpr int kThemeCount = 5;               // decoration themes, cached as levels meet them
-constexpr std::size_t kHeapSlack = 2u << 20;  // bytes of noise allowed between levels
+constexpr std::size_t kHeapSlack = 2u << 20;  // bytes a level may add once the caches are warm
+// Over the second half of a long run (at least kTrendLevels levels) the heap
+// may grow by this much in all: a record kept of every request grows faster.
+constexpr int kTrendLevels = 20;
+constexpr std::size_t kSecondHalfGrowth = 256u << 10;  // bytes
 const engine::Size kWindowPixels(1136.f, 640.f);
 
 struct Options {
@@ -243,6 +248,14 @@ bool SoakRun::run() {
             if (!step()) return false;
         }
         if (!leaveLevel(level)) return false;
+    }
+    const std::size_t levels = betweenLevelsHeap_.size();
+    if (levels >= static_cast<std::size_t>(kTrendLevels)) {
+        const std::size_t middle = betweenLevelsHeap_[levels / 2 - 1];
+        if (betweenLevelsHeap_.back() > middle + kSecondHalfGrowth) {
+            return fail("heap in use between levels grew from " + std::to_string(middle) + " to " +
+                        std::to_string(betweenLevelsHeap_.back()) + " bytes over the second half of the run");
+        }
     }
     std::printf("soak: levels %d-%d, %ld frames, %ld attempts, %ld revives asked, %ld offers declined, "
                 "%ld retries, peak resident memory %ld KiB\n",

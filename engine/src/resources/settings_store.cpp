@@ -27,6 +27,9 @@ namespace {
 constexpr const char* kFileName = "settings.txt";
 constexpr const char* kJournalName = "settings.journal";
 constexpr const char* kMagicLine = "quarn-settings 1";
+constexpr const char* kSequencePrefix = "seq ";
+constexpr std::uint64_t kLargestSequence = std::uint64_t{1} << 62;
+constexpr size_t kLongestSequenceText = 19;  // digits of kLargestSequence
 
 std::uint32_t crcOf(const char* data, size_t size) {
   return static_cast<std::uint32_t>(
@@ -85,6 +88,27 @@ void syncFolder(const std::string& folder) {
   }
 }
 
+// A sequence number as the store writes it: decimal digits only, and far
+// from the top of the range, since the next set counts on from it (a number
+// that wrapped round would make every later journal entry look old).
+bool parseSequence(const std::string& text, std::uint64_t& seq) {
+  if (text.empty() || text.size() > kLongestSequenceText) {
+    return false;
+  }
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno != 0 || value > kLargestSequence) {
+    return false;
+  }
+  seq = value;
+  return true;
+}
+
 bool parseValueFields(std::istringstream& in, char& type, std::string& key, std::int32_t& number) {
   std::string typeText;
   long long value = 0;
@@ -128,7 +152,9 @@ bool parseSnapshot(const std::string& text, ValueMap& values, std::uint64_t& seq
     problem = "unknown header";
     return false;
   }
-  if (!std::getline(lines, line) || std::sscanf(line.c_str(), "seq %" SCNu64, &seq) != 1) {
+  const size_t prefix = std::strlen(kSequencePrefix);
+  if (!std::getline(lines, line) || line.compare(0, prefix, kSequencePrefix) != 0 ||
+      !parseSequence(line.substr(prefix), seq)) {
     problem = "no sequence line";
     return false;
   }
@@ -337,7 +363,9 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
     std::int32_t number = 0;
     if (ok) {
       std::istringstream in(line.substr(0, lastBlank));
-      ok = static_cast<bool>(in >> seq) && parseValueFields(in, type, key, number);
+      std::string seqText;
+      ok = static_cast<bool>(in >> seqText) && parseSequence(seqText, seq) &&
+           parseValueFields(in, type, key, number);
     }
     if (!ok) {
       logResourceWarning(path + ": damaged entry \"" + line + "\"; later entries ignored");

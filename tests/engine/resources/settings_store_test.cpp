@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -171,6 +172,33 @@ TEST_F(SettingsStoreTest, SetsAfterATornJournalLineSurviveTheNextKill) {
   SettingsStore store(folder_);
   EXPECT_EQ(store.intValue("coin_num"), 5000);
   EXPECT_TRUE(warnings_.empty());
+}
+
+// The next set counts on from the file's sequence number. One at the top of
+// the range (or past it, read as the top) wrapped round to 0, so every later
+// journal entry looked older than the file and a kill lost all of them.
+TEST_F(SettingsStoreTest, SequenceNumberAtTheTopOfTheRangeLosesNoSetToAKill) {
+  for (const char* seqText : {"18446744073709551615", "99999999999999999999999"}) {
+    SCOPED_TRACE(seqText);
+    fs::remove(file("settings.txt.bad"));
+    fs::remove(file("settings.journal"));
+    std::string body = std::string("quarn-settings 1\nseq ") + seqText + "\ni coin_num 7\n";
+    char crc[32];
+    std::snprintf(crc, sizeof crc, "crc32 %08lx\n",
+                  crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    write("settings.txt", body + crc);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      SettingsStore store(folder_, SettingsStore::Options{std::chrono::hours(1)});
+      store.setInt("coin_num", 8);
+      _exit(0);  // killed before the writer folds the journal
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    SettingsStore store(folder_, SettingsStore::Options{std::chrono::hours(1)});
+    EXPECT_EQ(store.intValue("coin_num"), 8);
+  }
 }
 
 TEST_F(SettingsStoreTest, SaveFolderResolution) {
