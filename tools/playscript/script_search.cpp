@@ -59,8 +59,9 @@ constexpr long kTutorialKeyGap = 30;
 // The pre-level screen and the fade take about 3 s.
 constexpr long kMostStartFrames = 600;
 // A hit point is worth this much progress, points: a hurt hero has less room
-// for the mistakes still to come.
-constexpr double kHitPointValue = 1000.0;
+// for the mistakes still to come, but valued much higher the search stands
+// still rather than pass an enemy.
+constexpr double kHitPointValue = 50.0;
 // Scripts kept at each decision, unless --beam says otherwise.
 constexpr std::size_t kDefaultBeamWidth = 4;
 // Scores at or below this rule a move out.
