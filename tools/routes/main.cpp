@@ -27,6 +27,7 @@ namespace {
 using namespace quarn::routes;
 
 constexpr int kLastLevel = 70;
+constexpr int kSearchVariants = 3;
 
 int usage() {
     std::fputs("usage: quarn-route search|verify [--data DIR] [--jobs N] [--routes DIR] [LEVELS]\n"
@@ -65,13 +66,29 @@ void printTable(const std::vector<ReplayReport>& reports, double seconds) {
 int search(const std::vector<int>& levels, const std::string& dataDir, const std::string& routeDir, int jobs) {
     const auto began = std::chrono::steady_clock::now();
     const std::vector<std::string> lines = forEachInProcess(int(levels.size()), jobs, [&](int i) {
-        SearchOptions options;
-        options.level = levels[std::size_t(i)];
-        options.dataDir = dataDir;
-        options.saveDir = freshFolder("quarn-search");
-        const SearchOutcome outcome = searchRoute(options);
-        removeFolder(options.saveDir);
-        const std::string name = std::to_string(options.level);
+        // A failed search is tried again as another variant, each in a
+        // process of its own (the game runs once per process).
+        SearchOutcome outcome;
+        const int level = levels[std::size_t(i)];
+        for (int variant = 0; variant < kSearchVariants && !outcome.finished; ++variant) {
+            const std::string text = forEachInProcess(1, 1, [&](int) {
+                SearchOptions options;
+                options.level = level;
+                options.dataDir = dataDir;
+                options.variant = variant;
+                options.saveDir = freshFolder("quarn-search");
+                const SearchOutcome found = searchRoute(options);
+                removeFolder(options.saveDir);
+                return (found.finished ? "1" : "0") + found.problem + "\n" + routeText(found.route);
+            })[0];
+            const std::size_t lineEnd = text.find('\n');
+            if (text.empty() || lineEnd == std::string::npos) continue;
+            std::string error;
+            outcome.finished = text[0] == '1' && parseRoute(text.substr(lineEnd + 1), "search", outcome.route, error);
+            outcome.problem = text.substr(1, lineEnd - 1);
+            if (!outcome.finished) parseRoute(text.substr(lineEnd + 1), "search", outcome.route, error);
+        }
+        const std::string name = std::to_string(level);
         std::string error;
         if (!outcome.finished) {
             // What was played up to the failure, to look at or replay.

@@ -176,7 +176,7 @@ int decide(Planner& p, long frame, const Observation& now) {
     // held would stay held in the copy: close the store (it reopens on its
     // next use) so that no thread runs while forking.
     engine::SettingsStore::closeShared();
-    const bool heldUp = frame - p.bestXFrame > kWildAfterFrames;
+    const bool heldUp = frame - p.bestXFrame > kWildAfterFrames / (1 + p.options.variant);
     const int follows = kFollowCount + (heldUp ? kWildFollows : 0);
     for (int c = 0; c < kChoiceCount; ++c) {
         for (int f = 0; f < follows; ++f) {
@@ -196,7 +196,8 @@ int decide(Planner& p, long frame, const Observation& now) {
                 t.active = true;
                 t.choice = c;
                 t.follow = kFollows[f < kFollowCount ? f : 0];
-                t.wildSeed = f < kFollowCount ? 0 : mixed(std::uint32_t(frame), std::uint32_t(c * 64 + f)) | 1u;
+                t.wildSeed = f < kFollowCount ? 0 : mixed(std::uint32_t(frame) + 7919u * std::uint32_t(p.options.variant),
+                                                                 std::uint32_t(c * 64 + f)) | 1u;
                 t.startFrame = frame;
                 t.writeFd = fds[1];
                 t.start = now;
@@ -251,7 +252,7 @@ void plannerFrame(Planner& p, long frame) {
         p.started = true;
         p.first = now;
         p.lastBlood = now.blood;
-        p.nextDecision = frame;
+        p.nextDecision = frame + 5 * p.options.variant;
         p.bestXFrame = frame;
     }
     if (now.blood < p.lastBlood) p.hits += p.lastBlood - now.blood;

@@ -23,6 +23,7 @@ struct SearchOptions {
     long frameLimit = 9600;     // give up past this frame (the clock has 10200)
     long stuckFrames = 2400;    // give up when the hero gets no further for this long
     int checkpointFrames = 60;  // a checkpoint every so many frames
+    int variant = 0;            // another variant makes other choices: a retry after a failure
 };
 
 struct SearchOutcome {
