@@ -1,9 +1,9 @@
 // Shipped levels played from the input scripts in scripts/, the way
 // `quarn --headless --level N --input FILE` plays them: the pre-level screen,
 // on level 1 the tutorial (dismissed by the script's first keys), then the
-// level. The
-// scripts were found by tools/playscript (quarn-script-search) playing the
-// game; each one's first line says by which frame it reaches its goal.
+// level. The scripts were found by tools/playscript (quarn-script-search)
+// playing the game; each one's first line says by which frame it reaches its
+// goal.
 #include <gtest/gtest.h>
 
 #include <cctype>
