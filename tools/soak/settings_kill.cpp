@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     long failures = 0;
     long setsReported = 0;
     long done = 0;
+    long midWrite = 0;  // kills that left a temporary file behind: the writer was busy
     for (long k = 1; k <= kills && failures == 0; ++k) {
         Round round;
         if (!killOnce(folder, next, wait(random), round)) {
@@ -112,6 +113,12 @@ int main(int argc, char** argv) {
         }
         ++done;
         setsReported += round.newest - next + 1;
+        for (const char* temp : {"settings.txt.tmp", "settings.txt.bak.tmp", "settings.journal.tmp"}) {
+            if (std::filesystem::exists(std::filesystem::path(folder) / temp)) {
+                ++midWrite;
+                break;
+            }
+        }
         engine::SettingsStore store(folder, engine::SettingsStore::Options{std::chrono::hours(1)});
         for (const auto& [key, reported] : round.lastReported) {
             const int stored = store.intValue(intKey(key));
@@ -135,7 +142,8 @@ int main(int argc, char** argv) {
     engine::setResourceLogSink({});
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    std::printf("settings kill loop: %ld kills, %ld returned sets checked, %ld failures\n", done, setsReported,
-                failures);
+    std::printf("settings kill loop: %ld kills (%ld in the middle of a file write), %ld returned sets checked, "
+                "%ld failures\n",
+                done, midWrite, setsReported, failures);
     return failures == 0 ? 0 : 1;
 }
