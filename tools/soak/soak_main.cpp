@@ -28,10 +28,9 @@
 #include <vector>
 
 #include "app/data_stub.h"
+#include "app/quarn_application.h"
 #include "characters/broken_brick.h"
 #include "characters/character.h"
-#include "level/sp_info.h"
-#include "app/quarn_application.h"
 #include "engine/headless.h"
 #include "engine/ref.h"
 #include "engine/resources/file_access.h"
@@ -40,6 +39,7 @@
 #include "engine/scene_director.h"
 #include "game/game_scene.h"
 #include "game/tutorial_layer.h"
+#include "level/sp_info.h"
 #include "random_player.h"
 #include "screens/level_select_scene.h"
 #include "screens/pre_scene.h"
@@ -51,7 +51,7 @@ namespace {
 constexpr int kLevelCount = 70;
 constexpr long kLongestWayOut = 60 * 60;     // frames to reach the level select before giving up
 constexpr int kThemeCount = 5;               // decoration themes, cached as levels meet them
-constexpr std::size_t kHeapSlack = 2u << 20;  // bytes a level may add once the caches are warm
+constexpr std::size_t kHeapSlack = 2u << 20;  // bytes the heap may stand above its size once warm
 // Over the second half of a long run (at least kTrendLevels levels) the heap
 // may grow by this much in all: a record kept of every request grows faster.
 constexpr int kTrendLevels = 20;
