@@ -1,7 +1,7 @@
-// The recorded routes: each level with a route in tests/routes/levels,
-// replayed with the real game by pressing the four buttons as its route lists
-// them, reaches the gate within the clock with at least one hit point left,
-// exactly as recorded. Levels still without a route are listed.
+// The recorded routes: each level, 1 to 70, replayed with the real game by
+// pressing the four buttons as its route in tests/routes/levels lists them,
+// reaches the gate within the clock with at least one hit point left, exactly
+// as recorded.
 
 #include "route_file.h"
 #include "route_replay.h"
@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -77,18 +76,9 @@ TEST(RouteReplay, SaysWhereARouteDiverges) {
         << report.problem;
 }
 
-TEST(RouteReplay, EveryRecordedLevelReachesTheGateAsRecorded) {
+TEST(RouteReplay, EveryLevelReachesTheGateAsRecorded) {
     std::vector<int> levels;
-    std::string missing;
-    for (int n = 1; n <= 70; ++n) {
-        if (std::filesystem::exists(kRouteDir + "/" + std::to_string(n) + ".txt")) {
-            levels.push_back(n);
-        } else {
-            missing += " " + std::to_string(n);
-        }
-    }
-    if (!missing.empty()) std::printf("levels without a recorded route yet:%s\n", missing.c_str());
-    ASSERT_FALSE(levels.empty()) << "no recorded route in " << kRouteDir;
+    for (int n = 1; n <= 70; ++n) levels.push_back(n);
     ReplayOptions options;
     options.dataDir = QUARN_RES_DIR;
     options.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
