@@ -321,13 +321,21 @@ void HudLayer::touchMoved(const engine::Touch& touch) {
     if (inFireZone(q) && !inFireZone(p)) releaseFire();
 }
 
+// Once the hero is dying or the level is finishing (the HUD is hidden then),
+// a result or revive overlay is on its way: a pause overlay would cover it and
+// resuming would start the level music over it.
+bool HudLayer::pauseAllowed() const {
+    const Player* player = DataStub::getInstance()->player;
+    return isVisible() && (player == nullptr || !player->isDying);
+}
+
 void HudLayer::touchEnded(const engine::Touch& touch) {
     const Vec2& p = touch.location;
     if (inLeftZone(p)) releaseLeft();
     if (inRightZone(p)) releaseRight();
     if (inRightHalf(p)) releaseJump();
     if (inFireZone(p)) releaseFire();
-    if (inPauseArea(p)) {
+    if (inPauseArea(p) && pauseAllowed()) {
         DataStub::getInstance()->gamePause(true);
         engine::Scene* running = engine::SceneDirector::instance()->runningScene();
         engine::Node* overlay = createPauseOverlay();

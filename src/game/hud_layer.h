@@ -41,6 +41,9 @@ public:
     bool inRightHalf(const engine::Vec2& p) const;
     bool inFireZone(const engine::Vec2& p) const;
     bool inPauseArea(const engine::Vec2& p) const;
+    /// Whether the pause area may pause now (not while the hero is dying or
+    /// the level is finishing).
+    bool pauseAllowed() const;
     /// The x between the two move buttons that neither of them owns.
     int splitX() const { return split_; }
 

@@ -169,6 +169,19 @@ TEST_F(HudTest, TouchEndingOnPauseReleasesWhatItsEndCoversThenPauses) {
     EXPECT_TRUE(data->paused);
 }
 
+TEST_F(HudTest, PauseDuringTheDeathDelayDoesNotCoverTheResultToCome) {
+    // The revive offer or the result panel follows 0.5 s after the death; a
+    // pause overlay taken now would sit over it and resume the level music.
+    data->player->letDying(StageType::Failed);
+    const Vec2 pause = pauseCentre();
+    driver->touchBegan(0, pause);
+    driver->touchEnded(0, pause);
+    frame();
+    EXPECT_EQ(soundCount("Pause On"), 0);
+    engine::Scene* running = engine::SceneDirector::instance()->runningScene();
+    for (engine::Node* child : running->children()) EXPECT_NE(child->localZOrder(), 100000);
+}
+
 TEST_F(HudTest, KeysPressTheButtonsAndAdvanceTheTutorial) {
     int next = 0;
     engine::InputDispatcher& input = engine::SceneDirector::instance()->inputDispatcher();
