@@ -34,7 +34,11 @@ for target in "${targets[@]}"; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 \
       -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$target-" \
-      "$work" "$QUARN_ROOT/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+      "$work" "$QUARN_ROOT/fuzz/corpus/$target" >"$log" 2>&1 &
+  pid=$!
+  wait "$pid" || status=$?
+  # A target that crashed had no chance to remove its scratch folder.
+  rm -rf "/dev/shm/quarn-fuzz-$pid" "${TMPDIR:-/tmp}/quarn-fuzz-$pid"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ "$status" -eq 0 ]; then
     result=ok
