@@ -13,6 +13,15 @@ QUARN_PACKAGES=(
   dpkg-dev file appstream desktop-file-utils
 )
 
+# What scripts/package.sh needs: the game's build, the package tools and the
+# checks it makes of the package (lintian among them).
+QUARN_PACKAGING_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libpugixml-dev zlib1g-dev libpng-dev libvorbis-dev
+  dpkg-dev file appstream desktop-file-utils lintian
+)
+
 # What scripts/fuzz.sh needs on top: clang with its libFuzzer and sanitizer
 # runtimes.
 QUARN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -36,13 +45,20 @@ quarn_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# quarn_build BUILD_DIR [cmake options...]: configure once, then build incrementally.
-quarn_build() {
+# quarn_configure BUILD_DIR [cmake options...]: configure once, then only
+# apply the options given.
+quarn_configure() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$QUARN_ROOT" -B "$dir" -G Ninja "$@"
   else
     cmake "$dir" "$@" >/dev/null
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# quarn_build BUILD_DIR [cmake options...]: configure, then build everything
+# incrementally.
+quarn_build() {
+  quarn_configure "$@"
+  cmake --build "$1" --parallel "$(nproc)"
 }
