@@ -2,6 +2,7 @@
 // platform's frame loop.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -30,6 +31,31 @@ int rejectCommandLine(const std::string& program, const std::string& problem) {
     std::cerr << program << ": " << problem << "\n\n" << usageText(program);
     return kUsageExitCode;
 }
+
+// A scripted headless run replays a route: it starts from a fresh save folder
+// of its own, removed at the end, so that it neither depends on nor changes the
+// player's progress. --save-dir or QUARN_SAVE_DIR choose a folder instead.
+class ScratchSaveFolder {
+public:
+    explicit ScratchSaveFolder(const LaunchOptions& o) {
+        const char* chosen = std::getenv("QUARN_SAVE_DIR");
+        if (!o.headless || o.inputFile.empty() || !o.saveDir.empty() || (chosen && *chosen)) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "quarn-save-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchSaveFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchSaveFolder(const ScratchSaveFolder&) = delete;
+    ScratchSaveFolder& operator=(const ScratchSaveFolder&) = delete;
+
+    // The folder to save in: the scratch folder, else what the options say.
+    const std::string& saveDir(const LaunchOptions& o) const { return path_.empty() ? o.saveDir : path_; }
+
+private:
+    std::string path_;
+};
 
 engine::PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     engine::PlatformOptions p;
@@ -70,7 +96,8 @@ int main(int argc, char** argv) {
             exitCode = rejectCommandLine(program, error);
             break;
         }
-        engine::setSaveFolderOption(options.saveDir);
+        const ScratchSaveFolder scratchSave(options);
+        engine::setSaveFolderOption(scratchSave.saveDir(options));
         engine::FileAccess::instance().setResourceRoot(engine::resolveResourceRoot(options.dataDir));
         app->setFirstLevel(options.levelGiven ? options.level : kStartAtTitle);
 

@@ -175,7 +175,7 @@ std::string usageText(const std::string& programName) {
            "  --data DIR           the game's content folder\n"
            "                       (default: the installed content, else res/ next to the program)\n"
            "  --save-dir DIR       where settings and progress are saved\n"
-           "  --mute               no sound\n"
+           "  --mute               no sound and no music\n"
            "  --window WxH         window size in pixels (default 1136x640)\n"
            "  --fullscreen         full screen\n"
            "  --version            print the version and exit\n"

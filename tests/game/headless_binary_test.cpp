@@ -1,6 +1,8 @@
 // The game binary run headless, as a player's script or a check would run it:
 // a scripted level ends where the in-process run ends, and a level file that
-// cannot be used ends the run with its reason and a non-zero code. The binary
+// cannot be used ends the run with its reason and a non-zero code; a replayed
+// script leaves the player's progress alone, and a window without a display
+// is refused instead of running invisibly. The binary
 // is the one built next to this test (build/src/quarn).
 #include <gtest/gtest.h>
 
@@ -30,9 +32,10 @@ struct GameRun {
     std::string out;  // standard output and error together
 };
 
-GameRun runGame(const std::string& arguments) {
+// `prefix` goes before the binary, for an environment of its own.
+GameRun runGame(const std::string& arguments, const std::string& prefix = "") {
     GameRun run;
-    const std::string command = gameBinary().string() + " " + arguments + " 2>&1";
+    const std::string command = prefix + gameBinary().string() + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
@@ -90,6 +93,25 @@ TEST_F(HeadlessBinaryTest, AnUnusableLevelEndsTheRunWithItsReason) {
                             saveDir());
     EXPECT_EQ(run.exitCode, kUnusableLevelExitCode) << run.out;
     EXPECT_NE(run.out.find("quarn: level 3 (levels/3.pvr.ccz)"), std::string::npos) << run.out;
+}
+
+TEST_F(HeadlessBinaryTest, AScriptWithoutASaveFolderLeavesThePlayersProgressAlone) {
+    const std::string script = std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/level1_coins.txt";
+    const fs::path data = scratch_ / "xdg";
+    const GameRun run = runGame("--headless --level 1 --frames 659 --mute --data " + std::string(QUARN_RES_DIR) +
+                                    " --input " + script,
+                                "env -u QUARN_SAVE_DIR XDG_DATA_HOME=" + data.string() + " HOME=" + scratch_.string() + " ");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_FALSE(fs::exists(data / "quarn")) << "the scripted run saved into the player's folder";
+}
+
+TEST_F(HeadlessBinaryTest, AWindowWithoutADisplayIsRefusedInOneLine) {
+    const GameRun run =
+        runGame("--frames 5 --mute --data " + std::string(QUARN_RES_DIR) + " --save-dir " + saveDir(),
+                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_NE(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("quarn: no display found"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
 }
 
 }  // namespace

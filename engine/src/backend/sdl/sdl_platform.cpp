@@ -1,6 +1,7 @@
 // runPlatform: the desktop window, its frame loop and the platform hooks.
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -52,6 +53,23 @@ std::string preferencePath() {
     SDL_free(path);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
+}
+
+// Without a display SDL falls back to drawing into memory: a window nobody can
+// see would leave the player waiting for nothing. Asking for a driver by
+// SDL_VIDEODRIVER (a console's kmsdrm, a test's dummy) is deliberate and allowed.
+bool variableSet(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+}
+
+bool invisibleDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+void reportNoDisplay() {
+    std::fprintf(stderr, "quarn: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                         "to play without a window, run with --headless\n");
 }
 
 class Platform {
@@ -143,11 +161,20 @@ bool Platform::startWindow() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const bool driverAsked = variableSet("SDL_VIDEODRIVER");
+    if (!driverAsked && !variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY")) {
+        reportNoDisplay();
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "quarn: cannot start the video system: %s\n", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
+    if (!driverAsked && invisibleDriver(SDL_GetCurrentVideoDriver())) {
+        reportNoDisplay();
+        return false;
+    }
     imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     const ContextAttributes attributes = app_.contextAttributes();
