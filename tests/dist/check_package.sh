@@ -13,7 +13,10 @@ trap 'rm -rf "$tmp"' EXIT
 # What dpkg -c lists: the expected files, and nothing outside the game's folders.
 # Names may hold blanks ("Big Jump.ogg"): the path is all after the fifth field.
 dpkg-deb -c "$deb" | sed -E -e 's/^([^ ]+ +){5}//' -e 's|^\./|/|' >"$tmp/listing"
-expected=(/usr/bin/quarn /usr/share/applications/quarn.desktop
+program=/usr/bin/quarn
+grep -qx /usr/games/quarn "$tmp/listing" && program=/usr/games/quarn
+expected=("$program" /usr/share/applications/quarn.desktop /usr/share/doc/quarn/copyright
+  /usr/share/doc/quarn/changelog.gz
   "/usr/share/metainfo/$QUARN_APP_ID.metainfo.xml" /usr/share/man/man6/quarn.6.gz
   /usr/share/quarn/levels/1.pvr.ccz /usr/share/quarn/levels/70.pvr.ccz)
 for size in "${QUARN_ICON_SIZES[@]}"; do
@@ -22,13 +25,13 @@ done
 for f in "${expected[@]}"; do
   grep -qx -- "$f" "$tmp/listing" || dist_fail "$deb does not contain $f"
 done
-stray="$(grep -vE '^/(usr/?|usr/bin/?|usr/bin/quarn|usr/share/?|usr/share/(quarn|applications|metainfo|icons|man)(/.*)?)$' "$tmp/listing" || true)"
+stray="$(grep -vE '^/(usr/?|usr/(bin|games)/?|usr/(bin|games)/quarn|usr/share/?|usr/share/(quarn|applications|metainfo|icons|man|doc)(/.*)?)$' "$tmp/listing" || true)"
 [ -z "$stray" ] || dist_fail "$deb ships files outside the game's folders: $(echo "$stray" | head -5)"
 
 # Every library the program needs comes from a package in Depends.
 depends="$(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -x "$deb" "$tmp/root"
-for lib in $(readelf -d "$tmp/root/usr/bin/quarn" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+for lib in $(readelf -d "$tmp/root$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   owners="$(dpkg -S "*/$lib" 2>/dev/null | sed -n 's/^\([^:,]*\).*/\1/p' | sort -u)"
   [ -n "$owners" ] || dist_fail "no installed Debian package ships $lib"
   found=no

@@ -6,6 +6,12 @@
 QUARN_ICON_SIZES=(16 32 48 64 128 256)
 QUARN_APP_ID=io.github.quarn.Quarn
 
+# The installed program below PREFIX: games/quarn in the Debian package,
+# bin/quarn in a prefix of the player's own.
+quarn_program() {
+  if [ -x "$1/games/quarn" ]; then echo "$1/games/quarn"; else echo "$1/bin/quarn"; fi
+}
+
 dist_fail() {
   echo "FAIL: $*" >&2
   return 1
@@ -14,16 +20,17 @@ dist_fail() {
 # The files every installation has, and the content identical to res/.
 check_layout() {
   local prefix="$1" source="$2" size kind
-  [ -x "$prefix/bin/quarn" ] || dist_fail "no executable $prefix/bin/quarn" || return 1
+  [ -x "$(quarn_program "$prefix")" ] || dist_fail "no executable $prefix/bin/quarn or $prefix/games/quarn" || return 1
   diff -r "$source/res" "$prefix/share/quarn" >/dev/null ||
     dist_fail "$prefix/share/quarn differs from res/: $(diff -rq "$source/res" "$prefix/share/quarn" | head -3)" || return 1
   local f
-  for f in share/applications/quarn.desktop share/metainfo/$QUARN_APP_ID.metainfo.xml share/man/man6/quarn.6.gz; do
+  for f in share/applications/quarn.desktop share/metainfo/$QUARN_APP_ID.metainfo.xml share/man/man6/quarn.6.gz \
+    share/doc/quarn/copyright share/doc/quarn/changelog.gz; do
     [ -s "$prefix/$f" ] || dist_fail "missing $prefix/$f" || return 1
   done
   local stray
   stray="$(cd "$prefix" && find . -mindepth 1 | sed 's|^\./||' |
-    grep -vE '^(bin|bin/quarn|share|share/(quarn|applications|metainfo|icons|man)(/.*)?)$' || true)"
+    grep -vE '^(bin|bin/quarn|games|games/quarn|share|share/(quarn|applications|metainfo|icons|man|doc)(/.*)?)$' || true)"
   [ -z "$stray" ] || dist_fail "installed outside the game's folders: $(echo "$stray" | head -5)" || return 1
   for size in "${QUARN_ICON_SIZES[@]}"; do
     f="$prefix/share/icons/hicolor/${size}x${size}/apps/quarn.png"
@@ -37,7 +44,7 @@ check_layout() {
 check_man_page_options() {
   local prefix="$1"
   local from_help from_man
-  from_help="$("$prefix/bin/quarn" --help 2>/dev/null | grep -oE -- '--[a-z][a-z-]*' | sort -u)"
+  from_help="$("$(quarn_program "$prefix")" --help 2>/dev/null | grep -oE -- '--[a-z][a-z-]*' | sort -u)"
   from_man="$(gzip -dc "$prefix/share/man/man6/quarn.6.gz" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' |
     grep -oE -- '--[a-z][a-z-]*' | sort -u)"
   [ -n "$from_help" ] || dist_fail "quarn --help lists no options" || return 1
@@ -51,7 +58,7 @@ check_man_page_options() {
 # The version the program prints is the one the metadata and man page give.
 check_versions() {
   local prefix="$1" version
-  version="$("$prefix/bin/quarn" --version 2>/dev/null | sed -n 's/^quarn //p')"
+  version="$("$(quarn_program "$prefix")" --version 2>/dev/null | sed -n 's/^quarn //p')"
   [ -n "$version" ] || dist_fail "quarn --version prints no version" || return 1
   grep -q "<release version=\"$version\"" "$prefix/share/metainfo/$QUARN_APP_ID.metainfo.xml" ||
     dist_fail "the AppStream metadata has no release $version" || return 1
@@ -81,7 +88,7 @@ run_headless() {
   shift 2
   mkdir -p "$work/home" "$work/cwd"
   (cd "$work/cwd" && env -u XDG_DATA_HOME -u QUARN_SAVE_DIR HOME="$work/home" \
-    "$prefix/bin/quarn" --headless "$@" >"$work/stdout" 2>"$work/stderr")
+    "$(quarn_program "$prefix")" --headless "$@" >"$work/stdout" 2>"$work/stderr")
 }
 
 # The game ran to the end with all its content: exit code 0, the summary of
