@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "level/level_codec.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -33,6 +35,25 @@ bool writeFile(const std::string& path, const std::string& text, std::string& er
   out.close();
   if (!out) {
     error = path + ": cannot write";
+    return false;
+  }
+  return true;
+}
+
+bool isShippedLevel(std::string_view path) {
+  constexpr std::string_view kShippedSuffix = ".pvr.ccz";
+  return path.size() >= kShippedSuffix.size() && path.substr(path.size() - kShippedSuffix.size()) == kShippedSuffix;
+}
+
+bool loadLevelDocument(const std::string& path, std::string& document, std::string& error) {
+  std::string text;
+  if (!readFile(path, text, error)) return false;
+  if (!isShippedLevel(path)) {
+    document = std::move(text);
+    return true;
+  }
+  if (!quarn::level::decodeLevelText(text, document, error)) {
+    error = path + ": " + error;
     return false;
   }
   return true;

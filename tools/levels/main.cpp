@@ -5,6 +5,7 @@
 #include "glyphs.h"
 #include "level/level_codec.h"
 #include "level_map.h"
+#include "stats_command.h"
 #include "tileset_text.h"
 
 #include <cstdio>
@@ -15,14 +16,13 @@ namespace {
 
 using namespace quarn::levels;
 
-constexpr std::string_view kShippedSuffix = ".pvr.ccz";
-
 int usage() {
   std::fputs(
       "usage: quarn-level encode SOURCE.tmx OUT.pvr.ccz   make a shipped level file\n"
       "       quarn-level decode LEVEL.pvr.ccz OUT.tmx    turn a shipped level back into a source\n"
       "       quarn-level check FILE...                   check sources (.tmx) or shipped levels (.pvr.ccz)\n"
-      "       quarn-level show FILE                       print the level as layout text\n",
+      "       quarn-level show FILE                       print the level as layout text\n"
+      "       quarn-level stats [OPTIONS] (--all | FILE...) measure levels (quarn-level stats --help)\n",
       stderr);
   return 2;
 }
@@ -30,25 +30,6 @@ int usage() {
 int fail(const std::string& message) {
   std::fprintf(stderr, "quarn-level: %s\n", message.c_str());
   return 1;
-}
-
-bool isShipped(std::string_view path) {
-  return path.size() >= kShippedSuffix.size() && path.substr(path.size() - kShippedSuffix.size()) == kShippedSuffix;
-}
-
-// The document of a file, decoded when it is a shipped level.
-bool loadDocument(const std::string& path, std::string& document, std::string& error) {
-  std::string text;
-  if (!readFile(path, text, error)) return false;
-  if (!isShipped(path)) {
-    document = std::move(text);
-    return true;
-  }
-  if (!quarn::level::decodeLevelText(text, document, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
 }
 
 bool reportProblems(const std::string& path, const std::vector<std::string>& problems) {
@@ -73,7 +54,7 @@ int decode(const std::string& in, const std::string& out) {
   std::string shipped;
   std::string source;
   std::string error;
-  if (!loadDocument(in, shipped, error)) return fail(error);
+  if (!loadLevelDocument(in, shipped, error)) return fail(error);
   if (!toSourceText(shipped, source, error)) return fail(in + ": " + error);
   if (!writeFile(out, source, error)) return fail(error);
   return 0;
@@ -85,12 +66,12 @@ int check(int count, char** paths) {
     const std::string path = paths[i];
     std::string document;
     std::string error;
-    if (!loadDocument(path, document, error)) {
+    if (!loadLevelDocument(path, document, error)) {
       fail(error);
       good = false;
       continue;
     }
-    const DocumentForm form = isShipped(path) ? DocumentForm::Shipped : DocumentForm::Source;
+    const DocumentForm form = isShippedLevel(path) ? DocumentForm::Shipped : DocumentForm::Source;
     good = reportProblems(path, checkLevel(document, form)) && good;
   }
   return good ? 0 : 1;
@@ -100,7 +81,7 @@ int show(const std::string& path) {
   std::string document;
   std::string error;
   LevelMap map;
-  if (!loadDocument(path, document, error)) return fail(error);
+  if (!loadLevelDocument(path, document, error)) return fail(error);
   if (!readLevelMap(document, map, error)) return fail(path + ": " + error);
   std::string tens;
   std::string ones;
@@ -126,5 +107,6 @@ int main(int argc, char** argv) {
   if (command == "decode" && argc == 4) return decode(argv[2], argv[3]);
   if (command == "check" && argc >= 3) return check(argc - 2, argv + 2);
   if (command == "show" && argc == 3) return show(argv[2]);
+  if (command == "stats") return runStats(argc - 2, argv + 2);
   return usage();
 }
