@@ -30,6 +30,7 @@
 #include "engine/resources/texture_archive.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
+#include "support/test_world.h"
 
 namespace ads_test {
 
@@ -53,22 +54,8 @@ inline void resetAdFlags() {
 class AdServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = engine::setResourceLogSink([this](const std::string& m) { warnings.push_back(m); });
-        engine::FileAccess& files = engine::FileAccess::instance();
-        files.setResourceRoot(QUARN_RES_DIR);
-        files.resetSearchPaths();
-        engine::TextureArchiveReader::instance().setKeyPart(0, engine::buildTextureKeyPart(0));
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarn-ads-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        saveFolder_ = pattern;
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption(saveFolder_.string());
-
-        auto silent = std::make_unique<engine::SilentAudioEngine>();
-        audio = silent.get();
-        audio->setAllFilesPlayable(true);
-        engine::AudioEngine::install(std::move(silent));
+        ASSERT_TRUE(world.open()) << "cannot make the test's scratch folder";
+        audio = &world.audio();
 
         driver_ = std::make_unique<engine::HeadlessDriver>();
         scene_ = engine::Scene::create();
@@ -94,12 +81,7 @@ protected:
         setAdsApplication(nullptr);
         runtime.reset();
         resetAdFlags();
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption("");
-        engine::AudioEngine::install(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(saveFolder_, ignored);
-        engine::setResourceLogSink(previousSink_);
+        world.close();
     }
 
     // Start-up steps 8 and 9 with that profile; false when no layer was made.
@@ -138,26 +120,20 @@ protected:
         return times;
     }
 
-    int soundCount(const std::string& name) const {
-        int n = 0;
-        for (const auto& r : audio->requests())
-            if (r.kind == engine::SilentAudioEngine::RequestKind::Play && r.file == "sound/" + name + ".ogg") ++n;
-        return n;
-    }
+    int soundCount(const std::string& name) const { return world.soundCount(name); }
 
     engine::Scene* scene() const { return scene_.get(); }
     engine::HeadlessDriver& driver() { return *driver_; }
 
     HostApplication host;
+    test_support::TestWorld world;
     DataStub* data = nullptr;
     engine::SilentAudioEngine* audio = nullptr;
     std::shared_ptr<adsim::Runtime> runtime;
     NotiLayer* ads = nullptr;
-    std::vector<std::string> warnings;
+    std::vector<std::string>& warnings = world.warnings;
 
 private:
-    std::filesystem::path saveFolder_;
-    engine::ResourceLogSink previousSink_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
     engine::RefPtr<engine::Scene> scene_;
 };

@@ -20,6 +20,7 @@
 #include "engine/resources/resource_log.h"
 #include "engine/resources/settings_store.h"
 #include "engine/resources/texture_archive.h"
+#include "support/test_world.h"
 
 namespace quarn_test {
 
@@ -38,21 +39,8 @@ inline void forgetLoadedValues(DataStub& data) {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = engine::setResourceLogSink([this](const std::string& m) { warnings.push_back(m); });
-        engine::FileAccess::instance().setResourceRoot(QUARN_RES_DIR);
-        engine::FileAccess::instance().resetSearchPaths();
-        engine::TextureArchiveReader::instance().setKeyPart(0, engine::buildTextureKeyPart(0));
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarn-app-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        saveFolder_ = pattern;
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption(saveFolder_);
-
-        auto silent = std::make_unique<engine::SilentAudioEngine>();
-        audio = silent.get();
-        audio->setAllFilesPlayable(true);
-        engine::AudioEngine::install(std::move(silent));
+        ASSERT_TRUE(world.open()) << "cannot make the test's scratch folder";
+        audio = &world.audio();
 
         data = DataStub::getInstance();
         forgetLoadedValues(*data);
@@ -61,12 +49,7 @@ protected:
 
     void TearDown() override {
         engine::ReleasePool::drain();
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption("");
-        std::error_code ignored;
-        std::filesystem::remove_all(saveFolder_, ignored);
-        engine::AudioEngine::install(nullptr);
-        engine::setResourceLogSink(previousSink_);
+        world.close();
     }
 
     engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
@@ -80,13 +63,10 @@ protected:
         return files;
     }
 
+    test_support::TestWorld world;
     DataStub* data = nullptr;
     engine::SilentAudioEngine* audio = nullptr;
-    std::vector<std::string> warnings;
-
-private:
-    std::string saveFolder_;
-    engine::ResourceLogSink previousSink_;
+    std::vector<std::string>& warnings = world.warnings;
 };
 
 }  // namespace quarn_test

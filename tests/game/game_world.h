@@ -31,19 +31,14 @@
 #include "game/hud_layer.h"
 #include "level/level_error.h"
 #include "level/tile_map_layer.h"
+#include "support/map_text.h"
+#include "support/test_world.h"
 
 namespace game_test {
 
-using characters_test::MapText;
-namespace gid {
-using namespace characters_test::gid;
-constexpr std::uint32_t kHeroStart = 45;
-constexpr std::uint32_t kGoal = 46;
-constexpr std::uint32_t kCoin = 20;
-constexpr std::uint32_t kGem = 83;
-}  // namespace gid
-
-constexpr float kTile = 52.f;
+using test_support::MapText;
+namespace gid = test_support::gid;
+using test_support::kTile;
 
 // A flat level `width` tiles wide and `height` high: ground on the bottom row,
 // the hero starting on it in column 2, the gate in the last column.
@@ -58,25 +53,8 @@ inline MapText flatLevel(int width = 60, int height = 12) {
 class GameWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = engine::setResourceLogSink([this](const std::string& m) { warnings.push_back(m); });
-        engine::FileAccess& files = engine::FileAccess::instance();
-        files.setResourceRoot(QUARN_RES_DIR);
-        files.resetSearchPaths();
-        engine::TextureArchiveReader::instance().setKeyPart(0, engine::buildTextureKeyPart(0));
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarn-game-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch_ = pattern;
-        std::filesystem::create_directories(scratch_ / "levels");
-        files.prependSearchPath(scratch_.string());
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption((scratch_ / "save").string());
-
-        auto silent = std::make_unique<engine::SilentAudioEngine>();
-        audio = silent.get();
-        audio->setAllFilesPlayable(true);
-        engine::AudioEngine::install(std::move(silent));
-
+        ASSERT_TRUE(world.open()) << "cannot make the test's scratch folder";
+        audio = &world.audio();
         driver = std::make_unique<engine::HeadlessDriver>();
         data = DataStub::getInstance();
         forgetState();
@@ -86,26 +64,12 @@ protected:
         driver.reset();
         forgetState();
         engine::ReleasePool::drain();
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption("");
-        engine::AudioEngine::install(nullptr);
-        engine::FileAccess::instance().resetSearchPaths();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
-        engine::setResourceLogSink(previousSink_);
+        world.close();
     }
 
     // Nothing loaded, nothing pressed, as a new process would start.
     void forgetState() {
-        data->characters.clear();
-        data->charactersToRemove.clear();
-        data->blocksByTile.clear();
-        data->pendingSpawns.clear();
-        data->brokenBricks.clear();
-        data->brokenBricksToRemove.clear();
-        data->leftPressed = data->rightPressed = data->firePressed = data->jumpHeld = false;
-        data->paused = false;
-        data->lastOutcome = -1;
+        test_support::clearLevelObjects(*data);
         data->bloodNumLoaded = data->bulletNumLoaded = data->coinNumLoaded = data->gemNumLoaded = false;
         data->currentLevelNumLoaded = data->reachLevelNumLoaded = false;
         data->playSoundOnLoaded = data->playMusicOnLoaded = false;
@@ -117,14 +81,9 @@ protected:
     }
 
     // A new, empty settings folder, as on the first start of the game.
-    void freshSettings() {
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption((scratch_ / ("save" + std::to_string(++saves_))).string());
-    }
+    void freshSettings() { world.freshSaveFolder(); }
 
-    void writeLevel(int level, const std::string& fileText) {
-        std::ofstream(scratch_ / "levels" / (std::to_string(level) + ".pvr.ccz"), std::ios::binary) << fileText;
-    }
+    void writeLevel(int level, const std::string& fileText) { world.writeLevelFile(level, fileText); }
 
     // Writes the map as that level, runs its scene and steps the first frame
     // (the scene enters at once, without a fade). Null when it did not build.
@@ -163,27 +122,18 @@ protected:
         return c;
     }
 
-    int soundCount(const std::string& name) const {
-        int n = 0;
-        for (const auto& r : audio->requests())
-            if (r.kind == engine::SilentAudioEngine::RequestKind::Play && r.file == "sound/" + name + ".ogg") ++n;
-        return n;
-    }
+    int soundCount(const std::string& name) const { return world.soundCount(name); }
 
     // Levels 1..70 are searched in the scratch folder first; the shipped ones
     // stop at 10.
     static constexpr int kScratchLevel = 60;
 
+    test_support::TestWorld world;
     DataStub* data = nullptr;
     engine::SilentAudioEngine* audio = nullptr;
     std::unique_ptr<engine::HeadlessDriver> driver;
     GameScene* scene = nullptr;
-    std::vector<std::string> warnings;
-
-private:
-    std::filesystem::path scratch_;
-    engine::ResourceLogSink previousSink_;
-    int saves_ = 0;
+    std::vector<std::string>& warnings = world.warnings;
 };
 
 }  // namespace game_test

@@ -31,6 +31,7 @@
 #include "engine/scene.h"
 #include "engine/scene_director.h"
 #include "level/sp_info.h"
+#include "support/test_world.h"
 
 namespace screens_test {
 
@@ -71,25 +72,8 @@ inline engine::Vec2 middleOf(engine::Node* node) {
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = engine::setResourceLogSink([this](const std::string& m) { warnings.push_back(m); });
-        engine::FileAccess& files = engine::FileAccess::instance();
-        files.setResourceRoot(QUARN_RES_DIR);
-        files.resetSearchPaths();
-        engine::TextureArchiveReader::instance().setKeyPart(0, engine::buildTextureKeyPart(0));
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "quarn-screens-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch_ = pattern;
-        std::filesystem::create_directories(scratch_ / "levels");
-        files.prependSearchPath(scratch_.string());
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption((scratch_ / "save").string());
-
-        auto silent = std::make_unique<engine::SilentAudioEngine>();
-        audio = silent.get();
-        audio->setAllFilesPlayable(true);
-        engine::AudioEngine::install(std::move(silent));
-
+        ASSERT_TRUE(world.open()) << "cannot make the test's scratch folder";
+        audio = &world.audio();
         driver_ = std::make_unique<engine::HeadlessDriver>();
         data = DataStub::getInstance();
         forgetEverything();
@@ -99,27 +83,12 @@ protected:
         driver_.reset();  // resets the director: every scene goes
         forgetEverything();
         engine::ReleasePool::drain();
-        engine::SettingsStore::closeShared();
-        engine::setSaveFolderOption("");
-        engine::AudioEngine::install(nullptr);
-        engine::FileAccess::instance().resetSearchPaths();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
-        engine::setResourceLogSink(previousSink_);
+        world.close();
     }
 
     // A new process: nothing loaded, no level state.
     void forgetEverything() {
-        data->characters.clear();
-        data->charactersToRemove.clear();
-        data->blocksByTile.clear();
-        data->pendingSpawns.clear();
-        data->brokenBricks.clear();
-        data->brokenBricksToRemove.clear();
-        data->tileMapLayer = nullptr;
-        data->player = nullptr;
-        data->leftPressed = data->rightPressed = data->firePressed = data->jumpHeld = false;
-        data->paused = false;
+        test_support::clearLevelObjects(*data);
         data->reviveCountdownFrozen = false;
         data->lastOutcome = -1;
         for (bool& g : data->gemPicked) g = false;
@@ -132,16 +101,10 @@ protected:
     }
 
     // Level `level` becomes a copy of the shipped level `shipped`.
-    void provideLevel(int level, int shipped = 2) {
-        std::filesystem::copy_file(std::filesystem::path(QUARN_RES_DIR) / "levels" / (std::to_string(shipped) + ".pvr.ccz"),
-                                   scratch_ / "levels" / (std::to_string(level) + ".pvr.ccz"),
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
+    void provideLevel(int level, int shipped = 2) { world.copyShippedLevel(level, shipped); }
 
     // Level `level` becomes a file that is not a level.
-    void breakLevel(int level) {
-        std::ofstream(scratch_ / "levels" / (std::to_string(level) + ".pvr.ccz")) << "not a level";
-    }
+    void breakLevel(int level) { world.writeLevelFile(level, "not a level"); }
 
     // Runs the scene as the first one (no fade) and steps one frame.
     void start(engine::Scene* scene) {
@@ -191,13 +154,7 @@ protected:
         return findNode<T>(running());
     }
 
-    int soundCount(const std::string& name) const {
-        int n = 0;
-        for (const auto& r : audio->requests()) {
-            if (r.kind == engine::SilentAudioEngine::RequestKind::Play && r.file == "sound/" + name + ".ogg") ++n;
-        }
-        return n;
-    }
+    int soundCount(const std::string& name) const { return world.soundCount(name); }
     // Every sound started, as "sound/<name>.ogg", in order.
     std::vector<std::string> played() const {
         std::vector<std::string> files;
@@ -212,13 +169,12 @@ protected:
 
     engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
 
+    test_support::TestWorld world;
     DataStub* data = nullptr;
     engine::SilentAudioEngine* audio = nullptr;
-    std::vector<std::string> warnings;
+    std::vector<std::string>& warnings = world.warnings;
 
 private:
-    std::filesystem::path scratch_;
-    engine::ResourceLogSink previousSink_;
     std::unique_ptr<engine::HeadlessDriver> driver_;
 };
 
