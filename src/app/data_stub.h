@@ -120,6 +120,9 @@ public:
     void showStage(StageType type, bool skipInterstitial);
     void gamePause(bool withSound);
     void gameResume();
+    /// The pause overlay's resume: back to the tutorial's own pause while the
+    /// tutorial is up, otherwise gameResume.
+    void resumeFromPauseOverlay();
     void showRevive();
     void revivePlayer();
 
@@ -204,6 +207,8 @@ public:
     int timeLeft = 170;
     bool gemPicked[3] = {false, false, false};
     bool paused = false;
+    // The first-level tutorial is up and keeps the game paused until its end.
+    bool tutorialHoldsPause = false;
     std::string currentMusicName;
     int currentMusicId = -1;
 

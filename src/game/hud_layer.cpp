@@ -74,6 +74,9 @@ void showNode(engine::Node* node, bool visible) {
 
 enum class GameKey { None, Left, Right, Jump, Fire };
 
+// What a finger holds, as bits.
+enum Button : unsigned { kLeftButton = 1u, kRightButton = 2u, kJumpButton = 4u, kFireButton = 8u };
+
 GameKey gameKeyOf(KeyCode key) {
     switch (key) {
         case KeyCode::Left:
@@ -104,6 +107,7 @@ bool HudLayer::init(int level) {
     data.timeLeft = data.levelTime;
     data.leftPressed = data.rightPressed = data.firePressed = data.jumpHeld = false;
     data.paused = false;
+    data.tutorialHoldsPause = false;
     if (levelNum == 0) return true;
     buildLayout();
     data.initBloodNum();
@@ -273,7 +277,7 @@ void HudLayer::releaseJump() {
 
 void HudLayer::pressFire() {
     DataStub& data = *DataStub::getInstance();
-    if (data.player != nullptr) data.player->fire();
+    if (data.player != nullptr && shootingAllowed()) data.player->fire();
     data.firePressed = true;
     fire_.show(true);
 }
@@ -287,38 +291,72 @@ void HudLayer::releaseFire() {
 
 bool HudLayer::touchBegan(const engine::Touch& touch) {
     const Vec2& p = touch.location;
+    unsigned& held = fingerButtons_[touch.id];
+    held = 0;
     if (inPauseArea(p)) return true;
-    if (inLeftZone(p)) pressLeft();
-    if (inRightZone(p)) pressRight();
+    if (inLeftZone(p)) {
+        pressLeft();
+        held |= kLeftButton;
+    }
+    if (inRightZone(p)) {
+        pressRight();
+        held |= kRightButton;
+    }
     if (inFireZone(p)) {
         pressFire();
+        held |= kFireButton;
     } else if (inRightHalf(p)) {
         pressJump();
+        held |= kJumpButton;
     }
     return true;
 }
 
 void HudLayer::touchMoved(const engine::Touch& touch) {
-    const Vec2& q = touch.previousLocation;
     const Vec2& p = touch.location;
-    if (inLeftZone(q)) {
+    unsigned& held = fingerButtons_[touch.id];
+    const unsigned before = held;
+    if ((before & kLeftButton) != 0u) {
         if (inRightZone(p)) {
-            releaseLeft();
+            letGo(touch.id, kLeftButton);
             pressRight();
+            held |= kRightButton;
         } else if (!inLeftZone(p)) {
-            releaseLeft();
+            letGo(touch.id, kLeftButton);
         }
     }
-    if (inRightZone(q)) {
+    if ((before & kRightButton) != 0u) {
         if (inLeftZone(p)) {
-            releaseRight();
+            letGo(touch.id, kRightButton);
             pressLeft();
+            held |= kLeftButton;
         } else if (!inRightZone(p)) {
-            releaseRight();
+            letGo(touch.id, kRightButton);
         }
     }
-    if (inRightHalf(q) && !inRightHalf(p)) releaseJump();
-    if (inFireZone(q) && !inFireZone(p)) releaseFire();
+    if ((before & kJumpButton) != 0u && !inRightHalf(p)) letGo(touch.id, kJumpButton);
+    if ((before & kFireButton) != 0u && !inFireZone(p)) letGo(touch.id, kFireButton);
+}
+
+void HudLayer::letGo(int touchId, unsigned button) {
+    fingerButtons_[touchId] &= ~button;
+    for (const auto& [id, held] : fingerButtons_) {
+        if (id != touchId && (held & button) != 0u) return;
+    }
+    switch (button) {
+        case kLeftButton:
+            releaseLeft();
+            break;
+        case kRightButton:
+            releaseRight();
+            break;
+        case kJumpButton:
+            releaseJump();
+            break;
+        default:
+            releaseFire();
+            break;
+    }
 }
 
 // Once the hero is dying or the level is finishing (the HUD is hidden then),
@@ -329,13 +367,15 @@ bool HudLayer::pauseAllowed() const {
     return isVisible() && (player == nullptr || !player->isDying);
 }
 
+bool HudLayer::shootingAllowed() const { return pauseAllowed() && !DataStub::getInstance()->paused; }
+
 void HudLayer::touchEnded(const engine::Touch& touch) {
-    const Vec2& p = touch.location;
-    if (inLeftZone(p)) releaseLeft();
-    if (inRightZone(p)) releaseRight();
-    if (inRightHalf(p)) releaseJump();
-    if (inFireZone(p)) releaseFire();
-    if (inPauseArea(p) && pauseAllowed()) {
+    const unsigned held = fingerButtons_[touch.id];
+    for (unsigned button : {kLeftButton, kRightButton, kJumpButton, kFireButton}) {
+        if ((held & button) != 0u) letGo(touch.id, button);
+    }
+    fingerButtons_.erase(touch.id);
+    if (pausesAt(touch.location)) {
         DataStub::getInstance()->gamePause(true);
         engine::Scene* running = engine::SceneDirector::instance()->runningScene();
         engine::Node* overlay = createPauseOverlay();
@@ -345,7 +385,10 @@ void HudLayer::touchEnded(const engine::Touch& touch) {
 
 // ---- Keys ----
 
+// Under an overlay no touch reaches the level, and neither does a key press;
+// releases still pass so that nothing stays held.
 void HudLayer::keyPressed(KeyCode key) {
+    if (overlayShown()) return;
     switch (gameKeyOf(key)) {
         case GameKey::Left:
             pressLeft();

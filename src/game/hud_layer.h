@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/geometry.h"
@@ -44,6 +45,10 @@ public:
     /// Whether the pause area may pause now (not while the hero is dying or
     /// the level is finishing).
     bool pauseAllowed() const;
+    /// Whether a touch lifted at p pauses the game.
+    bool pausesAt(const engine::Vec2& p) const { return inPauseArea(p) && pauseAllowed(); }
+    /// Whether the hero can shoot now: the level runs and he is alive.
+    bool shootingAllowed() const;
     /// The x between the two move buttons that neither of them owns.
     int splitX() const { return split_; }
 
@@ -92,6 +97,9 @@ private:
     void touchEnded(const engine::Touch& touch);
     void keyPressed(engine::KeyCode key);
     void keyReleased(engine::KeyCode key);
+    // A finger lets go of one of the buttons it pressed, unless another finger
+    // still holds that button.
+    void letGo(int touchId, unsigned button);
 
     // The parts of step(), in order.
     void tickClock();
@@ -108,4 +116,7 @@ private:
     ButtonPair fire_;
     int split_ = 0;
     float rightEdge_ = 0.f;
+    // The buttons each finger down pressed (bits of the Button enum in the
+    // source), by touch id: a finger releases only what it pressed.
+    std::map<int, unsigned> fingerButtons_;
 };

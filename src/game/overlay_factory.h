@@ -11,5 +11,9 @@ class Scene;
 /// null for none.
 engine::Node* createPauseOverlay();
 
+/// Whether an overlay (pause, revive offer, result panel) lies over the
+/// running scene: it takes every touch, so nothing under it is played.
+bool overlayShown();
+
 /// The screen that follows the last level (autoreleased).
 engine::Scene* createFinalScene();

@@ -13,6 +13,8 @@
 #include "engine/scene_director.h"
 #include "engine/shape_node.h"
 #include "engine/text_label.h"
+#include "game/game_scene.h"
+#include "game/hud_layer.h"
 
 namespace {
 
@@ -77,18 +79,28 @@ void TutorialLayer::listen() {
     engine::TouchListener* touches = engine::TouchListener::create();
     touches->setSwallowTouches(false);
     touches->onBegan = [](const engine::Touch&) { return true; };
-    touches->onEnded = [this](const engine::Touch&) { showNextTutorial(); };
+    touches->onEnded = [this](const engine::Touch& t) {
+        if (!pauseTapped(t.location)) showNextTutorial();
+    };
     input.addListenerWithSceneGraphPriority(touches, this);
 
     // Bound to the layer too, so that a scene left halfway takes them along.
     showListener = engine::CustomEventListener::create(kShowTutorialEvent, [this](const engine::CustomEvent&) {
-        DataStub::getInstance()->gamePause(true);
+        DataStub& data = *DataStub::getInstance();
+        data.gamePause(true);
         showTutorial1();
+        data.tutorialHoldsPause = step1Started;
     });
     input.addListenerWithSceneGraphPriority(showListener, this);
     nextListener = engine::CustomEventListener::create(
         kNextTutorialEvent, [this](const engine::CustomEvent&) { showNextTutorial(); });
     input.addListenerWithSceneGraphPriority(nextListener, this);
+}
+
+// The tap that opens the pause overlay is meant for the pause button alone.
+bool TutorialLayer::pauseTapped(const Vec2& p) const {
+    const auto* scene = dynamic_cast<const GameScene*>(parent());
+    return scene != nullptr && scene->hud != nullptr && scene->hud->pausesAt(p);
 }
 
 void TutorialLayer::showNextTutorial() {
@@ -213,5 +225,6 @@ void TutorialLayer::showTutorialOver() {
     autorelease();
     removeFromParent();
 
+    data.tutorialHoldsPause = false;
     data.gameResume();
 }

@@ -52,6 +52,7 @@ public:
 
 private:
     void listen();
+    bool pauseTapped(const engine::Vec2& p) const;
     // Steps 2 and 3: the label shrinks and fades out, takes the new text,
     // comes back and pops, then the step is ready.
     void swapLabelText(const char* text, bool& ready);

@@ -39,6 +39,14 @@ void DataStub::gameResume() {
     playCurrentLevelMusic();
 }
 
+void DataStub::resumeFromPauseOverlay() {
+    if (!tutorialHoldsPause) {
+        gameResume();
+        return;
+    }
+    playSound("Pause Off");
+}
+
 void DataStub::showRevive() {
     ReviveLayer* offer = ReviveLayer::create(kReviveSeconds);
     if (offer == nullptr) return;

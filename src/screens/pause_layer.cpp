@@ -25,7 +25,7 @@ bool PauseLayer::init() {
 
     data.addBtnEvent(root, "resumeBtn", [this] {
         removeFromParent();
-        DataStub::getInstance()->gameResume();
+        DataStub::getInstance()->resumeFromPauseOverlay();
     });
     data.addBtnEvent(root, "retryBtn", [] { PreScene::retryScene(); });
     data.addBtnEvent(root, "levelsBtn", [] {

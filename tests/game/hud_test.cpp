@@ -215,6 +215,104 @@ TEST_F(HudTest, KeysPressTheButtonsAndAdvanceTheTutorial) {
     input.removeListener(listener);
 }
 
+// The fire finger lies inside the jump half: lifting it must not cut short a
+// high jump another finger still holds.
+TEST_F(HudTest, EachFingerReleasesOnlyWhatItPressed) {
+    frame(3);
+    ASSERT_TRUE(data->player->onSolid());
+    const engine::Rect fire = fireBox();
+    const Vec2 onFire(fire.midX(), fire.midY());
+    const Vec2 onJump(data->jumpButtonPos);
+    driver->touchBegan(0, onJump);
+    frame();
+    ASSERT_TRUE(data->jumpHeld);
+    driver->touchBegan(1, onFire);
+    frame();
+    EXPECT_TRUE(data->firePressed);
+    driver->touchEnded(1, onFire);
+    frame();
+    EXPECT_FALSE(data->firePressed);
+    EXPECT_TRUE(data->jumpHeld) << "the fire finger let go of the jump";
+
+    // A finger sliding off the fire button releases fire, not the jump.
+    driver->touchBegan(2, onFire);
+    frame();
+    driver->touchMoved(2, Vec2(fire.midX(), fire.minY() - 20.f));
+    frame();
+    EXPECT_FALSE(data->firePressed);
+    EXPECT_TRUE(data->jumpHeld);
+    driver->touchEnded(2, Vec2(fire.midX(), fire.minY() - 20.f));
+    driver->touchEnded(0, onJump);
+    frame();
+    EXPECT_FALSE(data->jumpHeld);
+
+    // Two fingers on one move button: it stays pressed until both are up.
+    driver->touchBegan(0, Vec2(60.f, 100.f));
+    driver->touchBegan(1, Vec2(120.f, 100.f));
+    frame();
+    driver->touchEnded(0, Vec2(60.f, 100.f));
+    frame();
+    EXPECT_TRUE(data->leftPressed);
+    driver->touchEnded(1, Vec2(120.f, 100.f));
+    frame();
+    EXPECT_FALSE(data->leftPressed);
+}
+
+// Keys act on the level only where a touch could: not under an overlay, and
+// nothing shoots while the level stands still or the hero is dead.
+TEST_F(HudTest, KeysDoNothingUnderOverlaysAndNothingShootsWhileTheLevelStands) {
+    enum class Standing { Paused, ResultPanel, ReviveOffer, HeroDying };
+    const struct {
+        const char* situation;
+        Standing standing;
+        bool overlay;
+    } cases[] = {
+        {"paused", Standing::Paused, true},
+        {"under the result panel", Standing::ResultPanel, true},
+        {"under the revive offer", Standing::ReviveOffer, true},
+        {"while the hero dies", Standing::HeroDying, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.situation);
+        ASSERT_NE(play(flatLevel()), nullptr);
+        hud = scene->hud;
+        frame(3);
+        data->initBulletNum();
+        data->addBulletNum(3);
+        const int bullets = data->bulletNum;
+        switch (k.standing) {
+            case Standing::Paused:
+                driver->tap(pauseCentre());
+                break;
+            case Standing::ResultPanel:
+                data->showStage(StageType::TimeUp, true);
+                break;
+            case Standing::ReviveOffer:
+                data->player->letDying(StageType::Failed);
+                data->showRevive();
+                break;
+            case Standing::HeroDying:
+                data->player->letDying(StageType::Failed);
+                break;
+        }
+        frame();
+        audio->clearRequests();
+        for (int i = 0; i < 3; ++i) {
+            driver->keyDown(KeyCode::LeftShift);
+            frame();
+            driver->keyUp(KeyCode::LeftShift);
+            frame();
+        }
+        EXPECT_EQ(data->bulletNum, bullets);
+        EXPECT_EQ(soundCount("Fireball"), 0);
+        driver->keyDown(KeyCode::Right);
+        frame();
+        EXPECT_EQ(data->rightPressed, !k.overlay);
+        driver->keyUp(KeyCode::Right);
+        frame();
+    }
+}
+
 // Holding jump keeps the upward speed for jumpKeepFrames + 1 frames at most.
 TEST_F(HudTest, HeldJumpIsKeptForALimitedNumberOfFrames) {
     scene->entered = false;  // the test steps the HUD itself

@@ -5,6 +5,7 @@
 
 #include "game/game_scene.h"
 #include "game/hud_layer.h"
+#include "game/tutorial_layer.h"
 #include "screens/con_scene.h"
 #include "screens/pause_layer.h"
 #include "screens/pre_scene.h"
@@ -134,6 +135,45 @@ TEST_F(FlowTest, PauseStopsTheMusicAndResumeRestartsTheLevelTrack) {
     EXPECT_EQ(played(), expected);
     EXPECT_TRUE(musicPlaying());
     EXPECT_NE(data->currentMusicId, firstTrackId) << "the track goes on instead of starting again";
+}
+
+// The tutorial keeps level 1 paused under its dark overlay; pausing and
+// resuming on top of it must come back to that pause, and the pause tap is
+// not one of the tutorial's taps.
+TEST_F(FlowTest, ResumingDuringTheTutorialReturnsToTheTutorialsPause) {
+    GameScene* game = play(1);
+    auto* tutorial = findNode<TutorialLayer>(game);
+    ASSERT_NE(tutorial, nullptr);
+    seconds(1.f);  // step 1's label settles
+    ASSERT_TRUE(tutorial->step1Ready);
+    ASSERT_TRUE(data->paused);
+    const engine::Vec2 heroAt = game->player->position();
+    const int clock = data->timeLeft;
+
+    tapNode(findNamed(game->hud, "pauseSp"));
+    PauseLayer* pause = onScreen<PauseLayer>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(tutorial->step2Started) << "the pause tap advanced the tutorial";
+    key(engine::KeyCode::Right);  // keys under the pause overlay reach neither
+    EXPECT_FALSE(tutorial->step2Started);
+
+    tapNode(findNamed(pause, "resumeBtn"));
+    frame();
+    EXPECT_EQ(onScreen<PauseLayer>(), nullptr);
+    EXPECT_TRUE(data->paused);
+    EXPECT_FALSE(musicPlaying());
+    seconds(2.f);
+    EXPECT_EQ(data->timeLeft, clock);
+    EXPECT_EQ(game->player->position(), heroAt);
+
+    audio->clearRequests();
+    for (int step = 1; step <= 3; ++step) {
+        seconds(1.f);  // the step's label settles
+        tap(engine::Vec2(568.f, 320.f));
+    }
+    EXPECT_FALSE(data->paused);
+    EXPECT_EQ(soundCount("Pause Off"), 1);
+    EXPECT_EQ(soundCount("music_1"), 1) << "the tutorial's end starts the level music once";
 }
 
 // Each overlay lies over a running level; a finger on the HUD's left button

@@ -31,7 +31,11 @@
 //   For the 1.0 s fade: 60 frames; the old scene still updates in the first
 //   30, the new scene enters at the start of the 31st and gets
 //   onEnterTransitionFinished at the start of the 60th. Touches and keys are
-//   not delivered during a fade (custom events are).
+//   not delivered during a fade (custom events are). In the input step of
+//   the frame a fade ends, every key and finger still down is delivered as
+//   pressed again (keys in the order they went down, then fingers), before
+//   that frame's queued input: a key held through the fade counts as
+//   pressed on the new scene.
 // - A change asked for during a fade waits for its end; several changes
 //   asked for before they take effect: the last one wins.
 //
@@ -171,6 +175,8 @@ private:
     void updateScale();
     void sceneStep();
     void inputStep();
+    void replayHeldInput();
+    void noteKey(KeyCode key, bool down);
     void enter(Scene* scene, bool finishAtOnce);
     void leave(Scene* scene);
     void teardown();
@@ -204,7 +210,9 @@ private:
     ActionRunner* actions_;
     std::vector<QueuedInput> queue_;
     std::vector<QueuedInput> queueWork_;
-    std::vector<Touch> touches_;  // fingers down
+    std::vector<Touch> touches_;     // fingers down
+    std::vector<KeyCode> keysDown_;  // in the order they went down
+    bool replayHeld_ = false;        // a fade ended: deliver what is held
 };
 
 }  // namespace engine

@@ -216,6 +216,7 @@ void SceneDirector::sceneStep() {
         fade_.active = false;
         fade_.in = nullptr;
         input_->setInputEnabled(true);
+        replayHeld_ = true;
         running_->onEnterTransitionFinished();
     }
 }
@@ -249,12 +250,31 @@ void SceneDirector::queueKey(KeyCode code, bool pressed) {
     queue_.push_back({pressed ? QueuedInput::Kind::KeyDown : QueuedInput::Kind::KeyUp, 0, Vec2(), code});
 }
 
+void SceneDirector::replayHeldInput() {
+    replayHeld_ = false;
+    for (KeyCode key : keysDown_) input_->dispatchKey(key, true);
+    for (Touch& t : touches_) {
+        t.previousLocation = t.startLocation = t.location;
+        const Touch began = t;
+        input_->dispatchTouchBegan(began);
+    }
+}
+
+void SceneDirector::noteKey(KeyCode key, bool down) {
+    auto it = std::find(keysDown_.begin(), keysDown_.end(), key);
+    if (down && it == keysDown_.end()) keysDown_.push_back(key);
+    if (!down && it != keysDown_.end()) keysDown_.erase(it);
+}
+
 void SceneDirector::inputStep() {
+    if (replayHeld_) replayHeldInput();
     // Input queued while dispatching waits for the next frame.
     queueWork_.swap(queue_);
     for (const QueuedInput& in : queueWork_) {
         if (in.kind == QueuedInput::Kind::KeyDown || in.kind == QueuedInput::Kind::KeyUp) {
-            input_->dispatchKey(in.key, in.kind == QueuedInput::Kind::KeyDown);
+            const bool down = in.kind == QueuedInput::Kind::KeyDown;
+            noteKey(in.key, down);
+            input_->dispatchKey(in.key, down);
             continue;
         }
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == in.id; });
@@ -304,6 +324,8 @@ void SceneDirector::reset() {
     queue_.clear();
     queueWork_.clear();
     touches_.clear();
+    keysDown_.clear();
+    replayHeld_ = false;
     frameSize_ = Size();
     designSize_ = Size();
     designSet_ = false;

@@ -185,6 +185,43 @@ TEST_F(Input, TouchesAndKeysWaitOutAFade) {
     EXPECT_TRUE(log.empty());
 }
 
+// A player holds the run key (or a finger on a button) while the next screen
+// fades in: what is still down when the fade ends counts as pressed there,
+// what was let go during the fade does not.
+TEST_F(Input, WhatIsHeldThroughAFadeIsPressedWhenItEnds) {
+    startScene();
+    Scene* next = Scene::create();
+    std::vector<std::string> keys;
+    auto* k = KeyListener::create();
+    k->onPressed = [&](KeyCode c) { keys.push_back(std::string("down ") + keyName(c)); };
+    k->onReleased = [&](KeyCode c) { keys.push_back(std::string("up ") + keyName(c)); };
+    director().inputDispatcher().addListenerWithSceneGraphPriority(k, next);
+    listen(next, "new", true, false);
+
+    driver().keyDown(KeyCode::Right);  // before the fade: nobody on the new scene hears it
+    director().replaceScene(next, 1.0f, Color3{0, 0, 0});
+    driver().keyDownAt(10, KeyCode::Space);
+    driver().keyDownAt(11, KeyCode::J);
+    driver().keyUpAt(12, KeyCode::J);
+    driver().touchBeganAt(20, 3, Vec2(40, 50));
+    driver().touchBeganAt(21, 4, Vec2(60, 70));
+    driver().touchEndedAt(22, 4, Vec2(60, 70));
+    driver().run(59);
+    ASSERT_TRUE(director().isFading());
+    EXPECT_TRUE(keys.empty());
+    EXPECT_TRUE(log.empty());
+    driver().run(1);  // the fade ends
+    ASSERT_FALSE(director().isFading());
+    EXPECT_EQ(keys, (std::vector<std::string>{"down Right", "down Space"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"new.began"}));
+    driver().touchEnded(3, Vec2(40, 50));
+    driver().keyUp(KeyCode::Right);
+    driver().run(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"new.began", "new.ended"}));
+    EXPECT_EQ(keys.back(), "up Right");
+    EXPECT_EQ(keys.size(), 3u) << "nothing is pressed again after the first frame";
+}
+
 TEST_F(Input, KeysReachKeyListenersInOrder) {
     Scene* scene = startScene();
     std::vector<std::string> keys;
