@@ -18,6 +18,7 @@
 #include "engine/resources/file_access.h"
 #include "engine/resources/settings_store.h"
 #include "engine/scene_director.h"
+#include "engine/verbose.h"
 #include "game/game_scene.h"
 
 namespace {
@@ -68,6 +69,8 @@ engine::PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     p.maxFrames = o.frames;
     p.mute = o.mute;
     p.onFrameResized = applyDesignResolution;
+    if (o.renderer == "accelerated") p.renderer = engine::RendererKind::Accelerated;
+    if (o.renderer == "software") p.renderer = engine::RendererKind::Software;
     return p;
 }
 
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
     case ParsedCommandLine::Action::ShowVersion: std::cout << "quarn " << QUARN_VERSION << "\n"; break;
     case ParsedCommandLine::Action::Run: {
         const LaunchOptions& options = parsed.options;
+        engine::setVerbose(options.verbose);
+        engine::traceStartUp("command line");
         if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir)) {
             exitCode = rejectCommandLine(program, "--data " + options.dataDir + ": no such folder");
             break;

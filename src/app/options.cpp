@@ -52,6 +52,17 @@ public:
                 setFlag(options().mute);
             } else if (arg == "--fullscreen") {
                 setFlag(options().fullscreen);
+            } else if (arg == "--verbose") {
+                setFlag(options().verbose);
+            } else if (arg == "--renderer") {
+                std::string name;
+                if (text(name, "auto, accelerated or software")) {
+                    if (name == "auto" || name == "accelerated" || name == "software") {
+                        options().renderer = name;
+                    } else {
+                        fail("--renderer needs auto, accelerated or software (got \"" + name + "\")");
+                    }
+                }
             } else if (arg == "--level") {
                 long level = 0;
                 if (number(kLowestLevel, kHighestLevel, level, "a level from 0 to 70")) {
@@ -178,6 +189,10 @@ std::string usageText(const std::string& programName) {
            "  --mute               no sound and no music\n"
            "  --window WxH         window size in pixels (default 1136x640)\n"
            "  --fullscreen         full screen\n"
+           "  --renderer NAME      auto (default), accelerated or software drawing;\n"
+           "                       auto draws in software when the accelerated one\n"
+           "                       would be a software rasteriser anyway\n"
+           "  --verbose            print the renderer chosen and the start-up phases' times\n"
            "  --version            print the version and exit\n"
            "  --help               print this text and exit\n";
 }

@@ -19,6 +19,8 @@ struct LaunchOptions {
     int windowWidth = 1136;     // --window WxH, pixels
     int windowHeight = 640;
     bool fullscreen = false;    // --fullscreen
+    std::string renderer = "auto";  // --renderer auto|accelerated|software
+    bool verbose = false;       // --verbose: what the game chose and how long start-up took, on stderr
 };
 
 struct ParsedCommandLine {

@@ -26,7 +26,7 @@ TEST(CommandLine, EveryOptionIsRead) {
     const ParsedCommandLine parsed =
         parse({"--level", "12", "--headless", "--frames=600", "--input", "run.txt", "--summary", "--screenshot",
                "shot.png", "--at-frame", "30", "--data", "/opt/res", "--save-dir", "/tmp/save", "--mute",
-               "--window", "800x1280", "--fullscreen"});
+               "--window", "800x1280", "--fullscreen", "--renderer", "software", "--verbose"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const LaunchOptions& o = parsed.options;
     EXPECT_EQ(o.level, 12);
@@ -43,6 +43,10 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.renderer, "software");
+    EXPECT_TRUE(o.verbose);
+    EXPECT_EQ(parse({}).options.renderer, "auto");
+    EXPECT_EQ(parse({"--renderer=accelerated"}).options.renderer, "accelerated");
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -51,7 +55,7 @@ TEST(CommandLine, HelpAndVersion) {
     const std::string usage = usageText("quarn");
     for (const char* option : {"--level", "--headless", "--frames", "--input", "--summary", "--screenshot",
                                "--at-frame", "--data", "--save-dir", "--mute", "--window", "--fullscreen",
-                               "--version", "--help"}) {
+                               "--renderer", "--verbose", "--version", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -78,6 +82,9 @@ TEST(CommandLine, BadArgumentsAreRejectedNamingTheOption) {
         {{"--window", "800x"}, "--window"},
         {{"--input"}, "--input"},
         {{"--headless=yes"}, "--headless"},
+        {{"--renderer", "opengl"}, "--renderer"},
+        {{"--renderer"}, "--renderer"},
+        {{"--verbose=1"}, "--verbose"},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = parseCommandLine(c.args);

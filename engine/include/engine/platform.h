@@ -13,9 +13,12 @@
 //   3. sets the director's frame size to the window's size in pixels and
 //      calls app.onLaunched() (false: returns 1);
 //   4. runs the loop: logic steps at exactly 60 per second, whatever the
-//      display's refresh (headless: as fast as the machine allows), drawing
-//      once per displayed frame; until the director ends, the window is
-//      closed or maxFrames steps have run;
+//      display's refresh (headless: as fast as the machine allows); a frame
+//      is drawn and presented only after a new step, never more often than
+//      the display refreshes, and the loop sleeps by the clock in between
+//      (frame_pacer.h), whatever vsync the renderer claims; the first step
+//      runs before the first present; until the director ends, the window
+//      is closed or maxFrames steps have run;
 //   5. ends the audio engine (a fresh silent one is installed), removes the
 //      web-address launcher and the font metrics, closes the window. The
 //      director is left as it is (its scene still runs); the picture and
@@ -40,11 +43,17 @@ namespace engine {
 
 class Application;
 
+/// How the window is drawn. Automatic takes the accelerated renderer unless
+/// it would be a software rasteriser (llvmpipe, softpipe, swrast), which
+/// costs more than SDL's own software renderer for the same picture.
+enum class RendererKind { Automatic, Accelerated, Software };
+
 struct PlatformOptions {
     /// Window size in pixels (the first frame size).
     int windowWidth = 1136;
     int windowHeight = 640;
     bool fullscreen = false;
+    RendererKind renderer = RendererKind::Automatic;
     /// No window, no audio device, no drawing (except a screenshot frame).
     bool headless = false;
 

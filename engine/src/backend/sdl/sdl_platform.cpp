@@ -1,10 +1,13 @@
 // runPlatform: the desktop window, its frame loop and the platform hooks.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,9 +16,10 @@
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_offscreen.h"
 #include "backend/sdl/sdl_renderer.h"
+#include "backend/sdl/sdl_renderer_choice.h"
 #include "engine/application.h"
 #include "engine/desktop_audio.h"
-#include "engine/frame_clock.h"
+#include "engine/frame_pacer.h"
 #include "engine/offscreen.h"
 #include "engine/platform.h"
 #include "engine/resources/audio_engine.h"
@@ -26,6 +30,7 @@
 #include "engine/resources/web_address.h"
 #include "engine/scene_director.h"
 #include "engine/time.h"
+#include "engine/verbose.h"
 
 namespace engine {
 
@@ -40,8 +45,7 @@ constexpr int kMinimumWindowWidth = 320;   // pixels
 constexpr int kMinimumWindowHeight = 180;
 constexpr int kMaxCatchUpSteps = 4;        // logic steps one displayed frame may run after a stall
 constexpr int kIdleWaitMs = 100;           // event wait while in the background
-constexpr uint64_t kJitterPerSecond = 2000;    // vsync jitter tolerance: 1/2000 s
-constexpr uint64_t kBusyFramePerSecond = 500;  // a frame shorter than 1/500 s: vsync is not holding us
+constexpr uint64_t kNanosPerSecond = 1000000000ull;
 
 constexpr int kExitLaunchFailed = 1;
 constexpr int kExitScreenshotFailed = 2;
@@ -83,6 +87,7 @@ public:
 
 private:
     bool startWindow();
+    SDL_Window* openWindow();
     void installHooks();
     void installAudio();
     void setWindowIcon();
@@ -98,7 +103,8 @@ private:
     void enterForeground();
     void toggleFullscreen();
     void saveUserScreenshot();
-    void waitForNextStep(const FrameClock& clock, uint64_t frameTicks);
+    int displayRefreshRate() const;
+    void sleepUntil(uint64_t tick);
 
     /// One logic step; false when the run is over.
     bool step();
@@ -116,7 +122,6 @@ private:
     std::unique_ptr<sdl::SdlRenderer> renderer_;
     std::unique_ptr<sdl::InputRouter> input_;
     std::unique_ptr<sdl::OffscreenTarget> shots_;
-    bool vsync_ = false;
     bool launched_ = false;
     bool background_ = false;
     bool redraw_ = false;
@@ -155,6 +160,21 @@ int Platform::run() {
     return options_.headless ? runHeadless() : runWindowed();
 }
 
+SDL_Window* Platform::openWindow() {
+    const PlatformOptions& o = options_;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          o.windowWidth, o.windowHeight, flags);
+    if (!window) {
+        std::fprintf(stderr, "quarn: cannot open a %dx%d window: %s\n", o.windowWidth,
+                     o.windowHeight, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+    return window;
+}
+
 bool Platform::startWindow() {
     // Touches are touches and clicks are clicks: no synthetic copies either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -175,6 +195,7 @@ bool Platform::startWindow() {
         reportNoDisplay();
         return false;
     }
+    traceStartUp("video system");
     imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     const ContextAttributes attributes = app_.contextAttributes();
@@ -187,28 +208,16 @@ bool Platform::startWindow() {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attributes.multisampling ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attributes.multisampling ? 4 : 0);
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
-                               options_.windowHeight, flags);
-    if (!window_) {
-        std::fprintf(stderr, "quarn: cannot open a %dx%d window: %s\n", options_.windowWidth, options_.windowHeight,
-                     SDL_GetError());
-        return false;
-    }
-    SDL_SetWindowMinimumSize(window_, kMinimumWindowWidth, kMinimumWindowHeight);
-
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) {
-        std::fprintf(stderr, "quarn: no accelerated drawing (%s); using the software renderer\n", SDL_GetError());
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
+    window_ = openWindow();
+    if (!window_) return false;
+    std::string choice;
+    sdlRenderer_ = sdl::createWindowRenderer(window_, options_.renderer, [this] { return openWindow(); }, choice);
     if (!sdlRenderer_) {
         std::fprintf(stderr, "quarn: cannot draw in the window: %s\n", SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    verboseLog("renderer: %s", choice.c_str());
+    traceStartUp("window and renderer");
     renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
     input_ = std::make_unique<sdl::InputRouter>(window_);
     return true;
@@ -320,19 +329,16 @@ int Platform::runHeadless() {
 
 int Platform::runWindowed() {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
-    FrameClock clock(frequency, kStepsPerSecond, kMaxCatchUpSteps, frequency / kJitterPerSecond);
-    uint64_t last = SDL_GetPerformanceCounter();
+    FramePacer pacer(frequency, kStepsPerSecond, kMaxCatchUpSteps, displayRefreshRate());
     bool running = true;
     while (running) {
         if (!pumpEvents()) break;
         const uint64_t now = SDL_GetPerformanceCounter();
-        const uint64_t elapsed = now - last;
-        last = now;
         if (clockReset_ || !director_.isAnimating()) {
-            clock.reset();
+            pacer.reset(now);
             clockReset_ = false;
         } else {
-            const int steps = clock.advance(elapsed);
+            const int steps = pacer.advance(now);
             for (int i = 0; i < steps && running; ++i) running = step();
         }
         if (!running || director_.isEnded()) break;
@@ -340,23 +346,31 @@ int Platform::runWindowed() {
             SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
             continue;
         }
-        redraw_ = false;
-        director_.drawFrame(*renderer_);
-        SDL_RenderPresent(sdlRenderer_);
-        waitForNextStep(clock, SDL_GetPerformanceCounter() - now);
+        if (pacer.presentDue(now) || redraw_) {
+            redraw_ = false;
+            director_.drawFrame(*renderer_);
+            SDL_RenderPresent(sdlRenderer_);
+            pacer.presented(now);
+        }
+        sleepUntil(pacer.nextWake());
     }
     return exitCode_;
 }
 
-void Platform::waitForNextStep(const FrameClock& clock, uint64_t frameTicks) {
+int Platform::displayRefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void Platform::sleepUntil(uint64_t tick) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (tick <= now) return;
     const uint64_t frequency = SDL_GetPerformanceFrequency();
-    if (vsync_ && frameTicks >= frequency / kBusyFramePerSecond) return;
-    // No vsync to wait for: sleep until the next step is due.
-    const uint64_t pendingTicks = clock.pendingScaled() / kStepsPerSecond;
-    const uint64_t stepTicks = frequency / kStepsPerSecond;
-    if (pendingTicks >= stepTicks) return;
-    const uint64_t ms = (stepTicks - pendingTicks) * 1000 / frequency;
-    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    const uint64_t ticks = std::min<uint64_t>(tick - now, frequency);  // never more than a second
+    const uint64_t nanos = ticks * kNanosPerSecond / frequency;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(nanos));
 }
 
 bool Platform::pumpEvents() {
