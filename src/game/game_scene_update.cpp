@@ -118,7 +118,10 @@ struct GameScene::CharacterTurn {
 
 void GameScene::update(float) {
     if (stopsBeforeFrame()) return;
-    if (!exiting && hud != nullptr) hud->step();
+    // At the gate the clock no longer runs: reaching it wins over the clock
+    // running out in the same frame.
+    const bool atGate = player->position().x >= levelEndX;
+    if (!exiting && !atGate && hud != nullptr) hud->step();
 
     FrameStart start;
     start.layer = position();

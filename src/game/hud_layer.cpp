@@ -440,16 +440,18 @@ void HudLayer::step() {
 }
 
 void HudLayer::tickClock() {
-    if (++frameCount < kFramesPerSecond) return;
-    frameCount = 0;
     DataStub& data = *DataStub::getInstance();
-    data.timeLeft -= 1;
-    if (data.timeLeft == data.hurryTime) data.playSound("Hurry");
+    if (++frameCount >= kFramesPerSecond) {
+        frameCount = 0;
+        data.timeLeft -= 1;
+        if (data.timeLeft == data.hurryTime) data.playSound("Hurry");
+        if (data.timeLeft <= kWarningSeconds) showWarning();
+    }
+    // Checked every frame: a revive or a clock pick-up raises the clock
+    // between two ticks, and the warning goes with it.
     if (data.timeLeft > kWarningSeconds) {
         showNode(clockBg, false);
         showNode(clockTxt, false);
-    } else {
-        showWarning();
     }
 }
 

@@ -1,7 +1,10 @@
 // Level loading: from a level number to the tile-map node, the decoration
 // sheets of the level's theme, and the game layer's offset on tall screens.
 #include <cassert>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/data_stub.h"
 #include "engine/resources/file_access.h"
@@ -30,6 +33,12 @@ constexpr int kThemeCount = 5;
 constexpr int kTitleLevel = 0;  // the live background of the title screens
 constexpr int kTitleLevelTheme = 1;
 const char* const kDecorationNames[] = {"bg1", "bg2", "light"};
+
+// A level may place at most this many objects (characters, block companions,
+// pick-ups, start and gate markers) from its two layers. The busiest shipped
+// level places about 160; a level of millions of coins would take the memory
+// and the frame rate before it started.
+constexpr int kMostLevelObjects = 2000;
 
 // Screens taller than this fraction of their width raise the game layer.
 constexpr float kTallScreenHeightPerWidth = 20.f / 17.f;
@@ -76,6 +85,51 @@ engine::TileMap* buildTileMap(const std::string& document, int level, std::strin
     engine::setResourceLogSink(previous);
     if (map == nullptr) error = readerMessage.empty() ? "the map document does not parse" : readerMessage;
     return map;
+}
+
+// Tiles of these kinds are part of the scenery; every other kind places an
+// object when the level starts or when its block is hit.
+bool placesObject(SpriteType kind) {
+    return kind != SpriteType::None && kind != SpriteType::Inert && kind != SpriteType::Solid &&
+           kind != SpriteType::Solid2;
+}
+
+// How many tiles of the layer place an object, counted up to `limit` + 1.
+int countObjectTiles(const engine::TileLayer& layer, const std::vector<bool>& objectByGid, int limit) {
+    const engine::Size size = layer.layerSize();
+    int count = 0;
+    for (float row = 0.f; row < size.height; row += 1.f) {
+        for (float column = 0.f; column < size.width; column += 1.f) {
+            const std::uint32_t gid = layer.tileGidAt(engine::Vec2(column, row));
+            if (gid < objectByGid.size() && objectByGid[gid] && ++count > limit) return count;
+        }
+    }
+    return count;
+}
+
+// The problem with the map's layers that the game cannot play, or "".
+std::string layerProblem(const engine::TileMap& map, const std::map<int, SpriteType>& kindByGid) {
+    for (const char* layerName : {kItemsLayerName, kInfoLayerName}) {
+        int named = 0;
+        for (const engine::Node* child : map.children()) {
+            const auto* layer = dynamic_cast<const engine::TileLayer*>(child);
+            if (layer != nullptr && layer->name() == layerName) ++named;
+        }
+        if (named == 0) return std::string("the map has no tile layer named \"") + layerName + "\"";
+        if (named > 1) return std::string("the map has ") + std::to_string(named) + " tile layers named \"" + layerName + "\"";
+    }
+    std::vector<bool> objectByGid(kindByGid.empty() ? 0 : static_cast<std::size_t>(kindByGid.rbegin()->first) + 1);
+    for (const auto& [gid, kind] : kindByGid) {
+        if (gid > 0) objectByGid[static_cast<std::size_t>(gid)] = placesObject(kind);
+    }
+    int objects = 0;
+    for (const char* layerName : {kItemsLayerName, kInfoLayerName}) {
+        objects += countObjectTiles(*map.layer(layerName), objectByGid, kMostLevelObjects - objects);
+        if (objects > kMostLevelObjects) {
+            return "the map places more than " + std::to_string(kMostLevelObjects) + " objects";
+        }
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -134,11 +188,11 @@ engine::Node* DataStub::createMapByLevel(int level) {
         reportProblem(level, error);
         return nullptr;
     }
-    for (const char* layerName : {kItemsLayerName, kInfoLayerName}) {
-        if (map->layer(layerName) == nullptr) {
-            reportProblem(level, std::string("the map has no tile layer named \"") + layerName + "\"");
-            return nullptr;
-        }
+    const std::string problem = layerProblem(*map, tileTypeMap);
+    if (!problem.empty()) {
+        // The map was never handed out: it goes with the frame's release pool.
+        reportProblem(level, problem);
+        return nullptr;
     }
     quarn::level::clearLevelError();
     return map;

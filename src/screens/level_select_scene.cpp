@@ -105,6 +105,8 @@ void LevelSelectScene::addPage(int pageIndex, int reachLevel) {
         }
         if (auto* text = dynamic_cast<engine::TextWidget*>(levelBtn->childByName("levelTxt"))) {
             text->setText(patch::to_string(level));
+            // The disabled picture carries a padlock: the number would cover it.
+            text->setVisible(level <= reachLevel);
         }
         // A drag that starts on a tile still turns the page.
         levelBtn->setSwallowTouches(false);

@@ -9,12 +9,16 @@
 #include <cstdlib>
 #include <string>
 
+#include <filesystem>
+
+#include <SDL.h>
 #include <unistd.h>
 
 #include "engine/application.h"
 #include "engine/color_layer.h"
 #include "engine/platform.h"
 #include "engine/resources/audio_engine.h"
+#include "engine/resources/settings_store.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
 
@@ -33,15 +37,21 @@ public:
     Size launchedFrameSize;
 };
 
-TEST(PlatformWindow, DummyWindowRunsAtSixtyStepsASecondWithoutSound) {
+// A window on the dummy video driver and no audio device, for `frames` steps.
+PlatformOptions dummyWindow(int width, int height, long frames) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     SceneDirector::instance()->reset();
-    PlainApp app;
     PlatformOptions options;
-    options.windowWidth = 640;
-    options.windowHeight = 360;
-    options.maxFrames = 30;
+    options.windowWidth = width;
+    options.windowHeight = height;
+    options.maxFrames = frames;
+    return options;
+}
+
+TEST(PlatformWindow, DummyWindowRunsAtSixtyStepsASecondWithoutSound) {
+    PlatformOptions options = dummyWindow(640, 360, 30);
+    PlainApp app;
     // One file per process: several test runs may share the temporary folder.
     options.screenshotPath = ::testing::TempDir() + "quarn_dummy_window_" + std::to_string(getpid()) + ".png";
     options.screenshotFrame = 10;
@@ -65,6 +75,49 @@ TEST(PlatformWindow, DummyWindowRunsAtSixtyStepsASecondWithoutSound) {
     SceneDirector::instance()->reset();
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// F12's picture goes beside the settings in use, not into the default data
+// folder, when "--save-dir" names another folder.
+TEST(PlatformWindow, F12SavesItsPictureInTheSaveFolderInUse) {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::path(::testing::TempDir()) / ("quarn_f12_" + std::to_string(getpid()));
+    fs::remove_all(scratch);
+    const fs::path saveDir = scratch / "save";
+    const fs::path dataHome = scratch / "data-home";
+    fs::create_directories(dataHome);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    SettingsStore::closeShared();
+    setSaveFolderOption(saveDir.string());
+    PlatformOptions options = dummyWindow(320, 180, 12);
+    PlainApp app;
+    options.beforeFrame = [](long frame) {
+        if (frame != 5) return;
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = SDLK_F12;
+        press.key.keysym.scancode = SDL_SCANCODE_F12;
+        SDL_PushEvent(&press);
+    };
+    EXPECT_EQ(runPlatform(app, options), 0);
+
+    auto pictures = [](const fs::path& folder) {
+        int n = 0;
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+            n += entry.path().extension() == ".png" ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(pictures(saveDir), 1);
+    EXPECT_EQ(pictures(dataHome), 0);
+    SceneDirector::instance()->reset();
+    SettingsStore::closeShared();
+    setSaveFolderOption("");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -212,4 +212,27 @@ TEST_F(GameSceneTest, GateStopsTheHeroAndFadesItOut) {
     EXPECT_EQ(data->lastOutcome, static_cast<int>(StageType::FirstCompleted));
 }
 
+// The clock running out in the frame the hero is at the gate: one outcome,
+// and reaching the gate wins.
+TEST_F(GameSceneTest, GateReachedAsTheClockRunsOutWins) {
+    ASSERT_NE(play(flatLevel()), nullptr);
+    data->setCurrentLevelNum(7);
+    data->setReachLevelNum(7);
+    data->setBloodNum(3);
+    scene->player->setPosition(scene->levelEndX + 1.f, 52.f);
+    data->timeLeft = 1;
+    scene->hud->frameCount = 59;
+    frame();
+    EXPECT_FALSE(scene->player->isDying);
+    frame(120);
+    EXPECT_EQ(data->lastOutcome, static_cast<int>(StageType::FirstCompleted));
+    int panels = 0;
+    for (engine::Node* child : engine::SceneDirector::instance()->runningScene()->children()) {
+        panels += child->tag() == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(data->bloodNum, 3);
+    EXPECT_EQ(data->reachLevelNum, 8);
+}
+
 }  // namespace

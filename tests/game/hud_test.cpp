@@ -353,6 +353,35 @@ TEST_F(HudTest, ClockWarnsInTheLastFiveSecondsAndHurriesOnce) {
     EXPECT_FALSE(hud->clockTxt->isVisible());
 }
 
+// After a time-up revive (or a clock pick-up in the last seconds) the big
+// warning number must not linger until the next tick.
+TEST_F(HudTest, TheWarningGoesAsSoonAsTheClockIsRaised) {
+    const struct {
+        const char* how;
+        bool revive;
+    } cases[] = {{"revive after the clock ran out", true}, {"clock pick-up", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.how);
+        ASSERT_NE(play(flatLevel()), nullptr);
+        hud = scene->hud;
+        frame(3);
+        data->timeLeft = k.revive ? 1 : 3;
+        hud->frameCount = 59;
+        frame();
+        ASSERT_TRUE(hud->clockTxt->isVisible());
+        if (k.revive) {
+            ASSERT_TRUE(data->player->isDying);
+            data->revivePlayer();
+        } else {
+            hud->addClock();
+        }
+        frame();
+        EXPECT_GT(data->timeLeft, 5);
+        EXPECT_FALSE(hud->clockTxt->isVisible());
+        EXPECT_FALSE(hud->clockBg->isVisible());
+    }
+}
+
 TEST_F(HudTest, ClockRunningOutKillsThePlayer) {
     scene->entered = false;
     data->timeLeft = 1;

@@ -24,6 +24,22 @@ std::string alphabetText(std::size_t length) {
 
 engine::TileMap* asMap(engine::Node* node) { return static_cast<engine::TileMap*>(node); }
 
+// A map whose first `objects` cells place an object: coins in "Items", then
+// hearts in "Info".
+MapText mapOfObjects(int objects) {
+    MapText map(50, 25);
+    const int cells = map.width * map.height;
+    for (int i = 0; i < objects && i < 2 * cells; ++i) {
+        const int cell = i % cells;
+        if (i < cells) {
+            map.item(cell % map.width, cell / map.width, test_support::gid::kCoin);
+        } else {
+            map.infoTile(cell % map.width, cell / map.width, test_support::gid::kHeart);
+        }
+    }
+    return map;
+}
+
 class LevelLoading : public LevelWorld {};
 
 TEST_F(LevelLoading, RevertCodeTwiceGivesTheTextBack) {
@@ -126,6 +142,11 @@ TEST_F(LevelLoading, UnusableLevelsAreRefusedWithOneMessage) {
     noItems.withItems = false;
     MapText noInfo(3, 2);
     noInfo.withInfo = false;
+    std::string twoItems = good;
+    const std::size_t itemsAt = twoItems.find(" <layer name=\"Items\"");
+    const std::size_t itemsEnd = twoItems.find(" </layer>\n", itemsAt) + std::string(" </layer>\n").size();
+    twoItems.insert(itemsEnd, twoItems.substr(itemsAt, itemsEnd - itemsAt));
+    const MapText crowded = mapOfObjects(2001);
     const struct {
         int level;
         const char* what;
@@ -140,6 +161,8 @@ TEST_F(LevelLoading, UnusableLevelsAreRefusedWithOneMessage) {
          "level 915"},
         {916, "no Items layer", data->getCode64(noItems.text()), "\"Items\""},
         {917, "no Info layer", data->getCode64(noInfo.text()), "\"Info\""},
+        {918, "two Items layers", data->getCode64(twoItems), "2 tile layers named \"Items\""},
+        {919, "2001 objects", data->getCode64(crowded.text()), "more than 2000 objects"},
     };
     for (const auto& c : cases) {
         if (!c.fileText.empty()) writeLevelFile(c.level, c.fileText);
@@ -155,6 +178,13 @@ TEST_F(LevelLoading, UnusableLevelsAreRefusedWithOneMessage) {
         EXPECT_EQ(warnings.size(), 1u) << c.what;
         EXPECT_TRUE(data->characters.empty()) << c.what;
     }
+}
+
+TEST_F(LevelLoading, ALevelOfAsManyObjectsAsAllowedLoads) {
+    const MapText full = mapOfObjects(2000);
+    writeLevelFile(920, data->getCode64(full.text()));
+    engine::RefPtr<engine::Node> map(data->createMapByLevel(920));
+    EXPECT_NE(map.get(), nullptr) << quarn::level::lastLevelError();
 }
 
 TEST_F(LevelLoading, ALoadedLevelClearsTheLastError) {

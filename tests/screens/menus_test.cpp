@@ -166,6 +166,8 @@ TEST_P(LevelSelectReach, OpensOnThePageOfTheHighestLevelReached) {
         auto* text = dynamic_cast<engine::TextWidget*>(button->childByName("levelTxt"));
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->text(), std::to_string(level));
+        // A locked tile shows its padlock, not its number over it.
+        EXPECT_EQ(text->isVisible(), level <= c.reach) << "level " << level;
         EXPECT_EQ(button->isEnabled(), level <= c.reach) << "level " << level;
         EXPECT_EQ(button->childByName("gemBlank1Sp")->isVisible(), level <= c.reach) << "level " << level;
         EXPECT_EQ(button->numberOfRunningActions() > 0, level == c.reach) << "wobble on level " << level;

@@ -440,8 +440,9 @@ void Platform::toggleFullscreen() {
     updateFrameSize();
 }
 
+// Beside the settings in use, so that "--save-dir" moves the pictures too.
 void Platform::saveUserScreenshot() {
-    const std::string folder = resolveSaveFolder("");
+    const std::string folder = SettingsStore::shared().folder();
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
