@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Redrafts the levels that are kept as drafts of library pieces: each
-# tools/levels/drafts/<n>.txt with a "use" line becomes content/levels/<n>.tmx,
-# then res/levels/<n>.pvr.ccz. Levels edited in Tiled are left alone: drop the
-# draft's "use" lines (or the draft) once its map is the source.
+# Redrafts the levels that are kept as drafts, drawn whole or made of library
+# pieces: each tools/levels/drafts/<n>.txt becomes content/levels/<n>.tmx, then
+# res/levels/<n>.pvr.ccz. Drop a level's draft once its map is edited in Tiled
+# and the map is the source.
 # Usage: scripts/draft-levels.sh [N ...]   (every drafted level by default)
 source "$(dirname "$0")/lib/common.sh"
 build="${QUARN_BUILD_DIR:-$QUARN_ROOT/build-content}"
@@ -15,7 +15,7 @@ drafts="$QUARN_ROOT/tools/levels/drafts"
 libraries=()
 for pieces in "$QUARN_ROOT"/tools/levels/pieces/*.txt; do libraries+=(--library "$pieces"); done
 if [ "$#" -eq 0 ]; then
-  set -- $(grep -l '^use ' "$drafts"/*.txt | xargs -n1 basename | sed 's/\.txt$//' | sort -n)
+  set -- $(ls "$drafts" | sed -n 's/^\([0-9]*\)\.txt$/\1/p' | sort -n)
 fi
 for n in "$@"; do
   "$tools/quarn-level-draft" "${libraries[@]}" "$drafts/$n.txt" "$QUARN_ROOT/content/levels/$n.tmx"

@@ -77,8 +77,8 @@ TEST(LevelPieces, ReportBadUsesAndLibraries) {
   }
 }
 
-// A level kept as a draft of pieces must ship the map its draft gives: an
-// edited piece or draft that was not redrafted shows up here.
+// A level kept as a draft, drawn whole or made of pieces, must ship the map its
+// draft gives: an edited piece or draft that was not redrafted shows up here.
 TEST(LevelPieces, DraftedLevelsAreUpToDateWithTheirDrafts) {
   const std::filesystem::path root(QUARN_SOURCE_DIR);
   std::string library;
@@ -97,7 +97,6 @@ TEST(LevelPieces, DraftedLevelsAreUpToDateWithTheirDrafts) {
   for (int n = 0; n <= 70; ++n) {
     std::string draft;
     if (!readFile((root / "tools/levels/drafts" / (std::to_string(n) + ".txt")).string(), draft, error)) continue;
-    if (draft.find("\nuse ") == std::string::npos) continue;
     ++drafted;
     std::string expected;
     std::string source;
@@ -105,7 +104,7 @@ TEST(LevelPieces, DraftedLevelsAreUpToDateWithTheirDrafts) {
     ASSERT_TRUE(readFile((root / "content/levels" / (std::to_string(n) + ".tmx")).string(), source, error)) << error;
     EXPECT_EQ(source, expected) << "content/levels/" << n << ".tmx is stale: run scripts/draft-levels.sh " << n;
   }
-  EXPECT_GT(drafted, 0) << "no level is kept as a draft of pieces";
+  EXPECT_GT(drafted, 0) << "no level is kept as a draft";
 }
 
 }  // namespace
