@@ -5,6 +5,7 @@
 
 #include "sound/composer.h"
 #include "sound/effects.h"
+#include "sound/mix_measure.h"
 #include "sound/instruments.h"
 #include "sound/music.h"
 #include "sound/sequencer.h"
@@ -184,8 +185,8 @@ TEST(Generator, EffectsAreReadyToShipAndTheSameOnEveryRun) {
     ASSERT_FALSE(first.empty()) << recipe.name;
     EXPECT_EQ(first.front(), 0.0f) << recipe.name;
     EXPECT_EQ(first.back(), 0.0f) << recipe.name;
-    // The limiter may take a little off very peaky sounds, never much.
-    EXPECT_NEAR(20.0 * std::log10(sound::loudness(first) / sound::kEffectLoudness), 0.0, 1.0) << recipe.name;
+    // The peak limit holds the shortest clicks a little under the target, never much.
+    EXPECT_NEAR(sound::maxMomentaryLoudness(first), sound::kEffectLufs, 2.0) << recipe.name;
     EXPECT_LE(sound::peak(first), sound::kEffectPeakLimit) << recipe.name;
   }
 }

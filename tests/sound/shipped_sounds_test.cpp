@@ -1,15 +1,18 @@
 // Decodes every shipped sound and checks what the game relies on: each file
 // is there under its exact name, has a sensible length, is audible, starts
-// and ends without a click, effects share one loudness, and music loops
-// without a bump at the seam.
+// and ends without a click, effects share one loudness, music loops without a
+// bump at the seam, and effects and music together keep the mix's bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sound/effects.h"
+#include "sound/mix_measure.h"
 #include "sound/dsp.h"
 #include "sound/vorbis_io.h"
 
@@ -37,7 +40,7 @@ constexpr Expected kTracks[] = {
     {"music_4", 60.0, 120.0}, {"music_5", 60.0, 120.0},
 };
 
-constexpr double kMinRms = 0.05;     // well above codec noise, far below our levels
+constexpr double kMinRms = 0.02;     // well above codec noise, far below our levels
 constexpr double kEdgeLimit = 0.05;  // a codec's ripple around zero, not a step
 constexpr double kEdgeWindowSeconds = 0.001;
 constexpr double kLoudnessToleranceDb = 2.0;
@@ -100,8 +103,7 @@ TEST_P(ShippedEffect, StartsAndEndsWithoutAClick) {
 }
 
 TEST_P(ShippedEffect, SharesOneLoudnessWithTheOthers) {
-  const double db = 20.0 * std::log10(sound::loudness(decoded_.samples) / sound::kEffectLoudness);
-  EXPECT_NEAR(db, 0.0, kLoudnessToleranceDb);
+  EXPECT_NEAR(sound::maxMomentaryLoudness(decoded_.samples), sound::kEffectLufs, kLoudnessToleranceDb);
 }
 
 TEST_P(ShippedTrack, IsAudibleMonoOfTheExpectedLengthAndSmall) {
@@ -134,6 +136,23 @@ TEST(ShippedSounds, GeneratorMakesNoEffectOutsideTheList) {
                                     [&](const Expected& e) { return recipe.name == std::string(e.name); });
     EXPECT_TRUE(listed) << recipe.name;
   }
+}
+
+// Every gameplay effect clear over every level track, through a phone
+// speaker too, and no clipping with two effects over the music.
+TEST(ShippedSounds, KeepTheBoundsOfTheMix) {
+  auto read = [](const char* name, std::vector<sound::SoundFile>& into) {
+    sound::DecodedSound decoded;
+    std::string error;
+    const std::string path = std::string(QUARN_RES_DIR) + "/sound/" + name + ".ogg";
+    ASSERT_TRUE(sound::decodeVorbisFile(path, decoded, error)) << error;
+    into.push_back({name, std::move(decoded.samples), fileSize(path)});
+  };
+  std::vector<sound::SoundFile> effects, tracks;
+  for (const Expected& e : kEffects) read(e.name, effects);
+  for (const Expected& t : kTracks) read(t.name, tracks);
+  const sound::MixReport report = sound::measureMix(effects, tracks);
+  EXPECT_TRUE(report.problems.empty()) << sound::formatReport(report);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "instruments.h"
 #include "sequencer.h"
 #include "dsp.h"
+#include "mix_measure.h"
 
 namespace sound {
 
@@ -66,8 +67,8 @@ double note(int midi) { return midiToHz(midi); }
 
 Samples button(std::string&) {
   Samples out;
-  add(out, slide(tone(Wave::Sine, 1500.0, 0.03, {0.001, 0.035, 0.0, 0.01}), 950.0, 0.03), 0.0);
-  add(out, tone(Wave::Triangle, 760.0, 0.02, {0.001, 0.025, 0.0, 0.01}, 0.4), 0.0);
+  add(out, slide(tone(Wave::Sine, 1500.0, 0.05, {0.001, 0.055, 0.0, 0.015}), 950.0, 0.05), 0.0);
+  add(out, tone(Wave::Triangle, 760.0, 0.04, {0.001, 0.045, 0.0, 0.015}, 0.4), 0.0);
   return out;
 }
 
@@ -164,15 +165,16 @@ Samples gameWin(std::string& error) {
 
 // ---- pick-ups --------------------------------------------------------------
 
-// A three-note glint with a bell's ring rather than a buzzer's.
+// A gentle two-note chime, B5 to E6, with a soft octave overtone: bright
+// enough to cut through, low enough not to pierce in a run of coins.
 Samples coin(std::string&) {
-  static constexpr int kNotes[] = {96, 100, 103};  // C7 E7 G7
+  static constexpr int kNotes[] = {83, 88};  // B5 E6
   Samples out;
-  for (int i = 0; i < 3; ++i) {
-    const double at = 0.03 * i;
-    const double ring = i == 2 ? 0.28 : 0.05;
-    add(out, tone(Wave::Sine, note(kNotes[i]), ring, {0.001, ring, 0.0, 0.04}, 0.8), at);
-    add(out, tone(Wave::Triangle, note(kNotes[i]) * 2.0, ring * 0.5, {0.001, ring * 0.5, 0.0, 0.03}, 0.25), at);
+  for (int i = 0; i < 2; ++i) {
+    const double at = 0.045 * i;
+    const double ring = i == 1 ? 0.1 : 0.04;
+    add(out, tone(Wave::Sine, note(kNotes[i]), ring, {0.002, ring, 0.0, 0.025}, 0.8), at);
+    add(out, tone(Wave::Triangle, note(kNotes[i]) * 2.0, ring * 0.5, {0.002, ring * 0.5, 0.0, 0.02}, 0.15), at);
   }
   return out;
 }
@@ -242,26 +244,29 @@ Samples jumpSmall(std::string&) {
   return out;
 }
 
+// A knock on wood: the body rings in the middle of the range, so a phone's
+// small speaker still plays it; a low thud under it for larger ones.
 Samples bump(std::string&) {
   Samples out;
-  add(out, slide(tone(Wave::Sine, 170.0, 0.09, {0.001, 0.09, 0.0, 0.02}), 65.0, 0.08), 0.0);
-  Tone knock = noise(0.04, {0.001, 0.04, 0.0, 0.01}, 0.5, 11u);
-  knock.lowpassHz = 700.0;
+  add(out, slide(tone(Wave::Triangle, 620.0, 0.09, {0.001, 0.09, 0.0, 0.02}, 0.9), 300.0, 0.09), 0.0);
+  Tone knock = noise(0.04, {0.001, 0.04, 0.0, 0.01}, 0.6, 11u);
+  knock.bandpassHz = 1100.0;
+  knock.bandpassQ = 1.2;
   add(out, knock, 0.0);
-  add(out, tone(Wave::Triangle, 110.0, 0.05, {0.001, 0.06, 0.0, 0.02}, 0.5), 0.0);
+  add(out, slide(tone(Wave::Sine, 160.0, 0.08, {0.001, 0.08, 0.0, 0.02}, 0.45), 70.0, 0.08), 0.0);
   return out;
 }
 
 Samples breakBlock(std::string&) {
   Samples out;
   Tone crunch = noise(0.22, {0.001, 0.22, 0.0, 0.04}, 0.9, 23u);
-  crunch.lowpassHz = 3000.0;
-  crunch.lowpassEndHz = 350.0;
+  crunch.lowpassHz = 3500.0;
+  crunch.lowpassEndHz = 900.0;
   add(out, crunch, 0.0);
   Tone crackle = noise(0.16, {0.001, 0.14, 0.0, 0.03}, 0.5, 29u, 900.0);  // coarse grains
   crackle.highpassHz = 300.0;
   add(out, crackle, 0.02);
-  add(out, slide(tone(Wave::Sine, 120.0, 0.1, {0.001, 0.1, 0.0, 0.02}, 0.9), 50.0, 0.1), 0.0);
+  add(out, slide(tone(Wave::Sine, 120.0, 0.1, {0.001, 0.1, 0.0, 0.02}, 0.4), 50.0, 0.1), 0.0);
   return out;
 }
 
@@ -294,11 +299,11 @@ Samples playerDies(std::string&) {
   for (int i = 0; i < 3; ++i) {
     const double at = 0.2 + 0.26 * i;
     add(out, pulse(tone(Wave::Square, note(kFall[i]), 0.18, env, 0.5), 0.5), at);
-    add(out, tone(Wave::Triangle, note(kFall[i] - 12), 0.18, env, 0.6), at);
+    add(out, tone(Wave::Triangle, note(kFall[i] - 12), 0.18, env, 0.35), at);
   }
   const double last = 0.2 + 0.26 * 3;
   add(out, pulse(vibrato(tone(Wave::Square, note(64), 0.6, {0.01, 0.4, 0.7, 0.25}, 0.5), 6.0, 0.5, 0.08), 0.5), last);
-  add(out, vibrato(tone(Wave::Triangle, note(52), 0.6, {0.01, 0.4, 0.7, 0.25}, 0.6), 6.0, 0.5, 0.08), last);
+  add(out, vibrato(tone(Wave::Triangle, note(52), 0.6, {0.01, 0.4, 0.7, 0.25}, 0.35), 6.0, 0.5, 0.08), last);
   return out;
 }
 
@@ -317,7 +322,7 @@ Samples stepOn(std::string&) {
 
 Samples hit(std::string&) {
   Samples out;
-  Tone crack = noise(0.05, {0.0005, 0.05, 0.0, 0.015}, 0.7, 43u);
+  Tone crack = noise(0.05, {0.002, 0.05, 0.0, 0.015}, 0.7, 43u);
   crack.highpassHz = 1200.0;
   add(out, crack, 0.0);
   add(out, pulse(slide(tone(Wave::Square, 950.0, 0.07, {0.001, 0.07, 0.3, 0.02}, 0.55), 190.0, 0.08), 0.5), 0.0);
@@ -355,7 +360,7 @@ Samples finishEffect(Samples raw) {
   trimTail(raw, kTailThreshold * peak(raw), kTailKeepSeconds);
   const double seconds = static_cast<double>(raw.size()) / kSampleRate;
   fadeEdges(raw, kFadeInSeconds, seconds > kJingleSeconds ? kJingleFadeSeconds : kFadeOutSeconds);
-  normalise(raw, kEffectLoudness, kEffectPeakLimit);
+  normaliseTo(raw, kEffectLufs, kEffectPeakLimit, maxMomentaryLoudness);
   return raw;
 }
 

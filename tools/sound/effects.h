@@ -8,9 +8,13 @@
 
 namespace sound {
 
-/// Loudness (see loudness()) every effect is brought to, and the peak limit.
-constexpr double kEffectLoudness = 0.25;
-constexpr double kEffectPeakLimit = 0.9;  // leaves room for the codec's overshoot
+/// Loudness every effect is brought to (its loudest 400 ms, in LUFS: see
+/// maxMomentaryLoudness), 10 dB over the music, and the peak limit: two
+/// effects and the music together stay under full scale.
+constexpr double kEffectLufs = -19.5;
+constexpr double kEffectPeakLimit = 0.32;
+/// The highest peak of a shipped (decoded) effect, the codec's ringing included.
+constexpr double kEffectShippedPeak = 0.38;
 
 struct EffectRecipe {
   const char* name;  // the file name without ".ogg", blanks included
@@ -22,7 +26,7 @@ struct EffectRecipe {
 const std::vector<EffectRecipe>& effectRecipes();
 
 /// Makes an effect ready to ship: trims the silent tail, fades both edges so
-/// nothing clicks and normalises it to kEffectLoudness.
+/// nothing clicks and brings it to kEffectLufs.
 Samples finishEffect(Samples raw);
 
 }  // namespace sound

@@ -1,6 +1,7 @@
 #include "music.h"
 
 #include "dsp.h"
+#include "mix_measure.h"
 
 namespace sound {
 
@@ -17,8 +18,7 @@ const std::vector<TrackRecipe>& trackRecipes() {
 
 Samples finishTrack(const Song& song) {
   Samples loop = renderLoop(song);
-  const double level = rms(loop);
-  if (level > 0.0) applyGain(loop, kMusicRms / level, kMusicPeakLimit);
+  normaliseTo(loop, kMusicLufs, kMusicPeakLimit, integratedLoudness);
   return loop;
 }
 

@@ -10,10 +10,13 @@
 
 namespace sound {
 
-/// Overall RMS every track is brought to (quieter than the effects, which
-/// play over it), and the peak limit.
-constexpr double kMusicRms = 0.12;
-constexpr double kMusicPeakLimit = 0.9;
+/// Integrated loudness every track is brought to (LUFS), 10 dB under the
+/// effects that play over it, and the peak limit that leaves room for two
+/// effects at once.
+constexpr double kMusicLufs = -29.5;
+constexpr double kMusicPeakLimit = 0.17;
+/// The highest peak of a shipped (decoded) track.
+constexpr double kMusicShippedPeak = 0.19;
 
 struct TrackRecipe {
   const char* name;  // file name without ".ogg"
