@@ -8,6 +8,7 @@
 #include "backend/visual_scene.h"
 #include "engine/clip_node.h"
 #include "engine/color_layer.h"
+#include "engine/draw_cost.h"
 #include "engine/headless.h"
 #include "engine/offscreen.h"
 #include "engine/resources/resource_log.h"
@@ -60,6 +61,65 @@ TEST_F(OffscreenRendererTest, ATextureChangeStartsANewCall) {
     Texture* b = texture(100);
     for (int i = 0; i < 10; ++i) addSprite(i % 2 == 0 ? a : b, 10.f + static_cast<float>(i) * 20.f, 100.f);
     EXPECT_EQ(drawCalls(), 10u);
+}
+
+// The counting renderer the level tests use must count what this renderer
+// submits, or its figures say nothing.
+TEST_F(OffscreenRendererTest, CountsLikeTheCountingRenderer) {
+    struct Case {
+        const char* name;
+        uint64_t calls;
+        double blendedScreens;
+        bool clearSkipped;
+    };
+    // Held across the cases: each case's sprites go with the scene's children.
+    const RefPtr<Texture> opaque(texture(255));
+    const RefPtr<Texture> translucent(texture(100));
+    const RefPtr<Texture> wall(Texture::create(200, 300, std::vector<uint8_t>(200 * 300 * 4, 255), "half screen"));
+    auto build = [&](const std::string& name) {
+        scene_->removeAllChildren();
+        if (name == "two halves hide the clear") {
+            scene_->addChild(Sprite::createWithTexture(wall.get(), Rect(0, 0, 200, 300)));
+            scene_->addChild(Sprite::createWithTexture(wall.get(), Rect(0, 0, 200, 300)));
+            scene_->children()[0]->setAnchor(Vec2());
+            scene_->children()[1]->setAnchor(Vec2());
+            scene_->children()[1]->setPosition(200.f, 0.f);
+        } else if (name == "one half does not") {
+            scene_->addChild(Sprite::createWithTexture(wall.get(), Rect(0, 0, 200, 300)));
+            scene_->children()[0]->setAnchor(Vec2());
+        } else if (name == "off screen is dropped") {
+            addSprite(opaque.get(), 50.f, 50.f);
+            addSprite(translucent.get(), -100.f, 50.f);
+            addSprite(opaque.get(), 80.f, 50.f);
+        } else if (name == "opacity changes the mode") {
+            addSprite(opaque.get(), 50.f, 50.f);
+            addSprite(opaque.get(), 80.f, 50.f);
+            scene_->children()[1]->setOpacity(128);
+            addSprite(translucent.get(), 110.f, 50.f);
+        }
+    };
+    const double sprite = 64.0 / (400.0 * 300.0);
+    const Case cases[] = {
+        {"two halves hide the clear", 1, 0.0, true},
+        {"one half does not", 1, 0.0, false},
+        {"off screen is dropped", 1, 0.0, false},
+        {"opacity changes the mode", 3, 2 * sprite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(c.name);
+        drawCalls();
+        const DrawStats drawn = canvas_.lastFrameStats();
+        CountingRenderer counter;
+        SceneDirector::instance()->drawFrame(counter);
+        const DrawStats counted = counter.stats();
+        EXPECT_EQ(drawn.drawCalls, c.calls);
+        EXPECT_NEAR(drawn.blendedScreens(), c.blendedScreens, 1e-6);
+        EXPECT_EQ(drawn.clearSkipped, c.clearSkipped);
+        EXPECT_EQ(counted.drawCalls, drawn.drawCalls);
+        EXPECT_NEAR(counted.blendedScreens(), drawn.blendedScreens(), 1e-6);
+        EXPECT_EQ(counted.clearSkipped, drawn.clearSkipped);
+    }
 }
 
 TEST_F(OffscreenRendererTest, InvertedClipDrawsEachBatchAroundTheHole) {

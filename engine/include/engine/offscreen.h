@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw_cost.h"
 #include "engine/resources/rgba_image.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ public:
 
     /// SDL_RenderGeometry calls of the last capture (batching checks).
     uint64_t geometryCalls() const;
+    /// What the last capture cost (draw_cost.h).
+    DrawStats lastFrameStats() const;
     /// Label textures made so far (label cache checks).
     uint64_t labelRenders() const;
 

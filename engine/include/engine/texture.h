@@ -4,7 +4,9 @@
 // and a slot for whatever the drawing backend makes of it. File formats live
 // in the resource layer, which creates these (resource_hooks.h).
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,12 @@ public:
     Size size() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     const std::string& sourcePath() const { return sourcePath_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    /// Whether every texel is fully opaque (a texture without pixels draws
+    /// as its tint: opaque).
+    bool isOpaque() const { return opaque_; }
+    /// Whether every texel in a rectangle (texture pixels, origin top-left)
+    /// is fully opaque; remembered per rectangle. Without pixels: isOpaque().
+    bool isOpaqueRegion(const Rect& texels) const;
     /// Frees the pixels once the backend has its own copy.
     void dropPixels() { std::vector<uint8_t>().swap(pixels_); }
 
@@ -46,6 +54,8 @@ private:
     std::vector<uint8_t> pixels_;
     std::string sourcePath_;
     std::unique_ptr<TextureBackendHandle> backend_;
+    bool opaque_ = true;
+    mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
 };
 
 /// A rectangle of a texture as packed in a sheet.

@@ -1,8 +1,27 @@
 #include "engine/texture.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+
+constexpr uint8_t kOpaqueAlpha = 255;
+
+bool allOpaque(const std::vector<uint8_t>& rgba, int x0, int x1, int y0, int y1, int width) {
+    if (rgba.empty()) return true;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0)) * 4;
+        for (int x = x0; x < x1; ++x, row += 4) {
+            if (row[3] != kOpaqueAlpha) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 Texture* Texture::create(int widthPixels, int heightPixels, std::vector<uint8_t> rgba, const std::string& sourcePath) {
     return makeAutoreleased<Texture>(widthPixels, heightPixels, std::move(rgba), sourcePath);
@@ -17,7 +36,23 @@ bool Texture::init(int widthPixels, int heightPixels, std::vector<uint8_t> rgba,
     height_ = heightPixels;
     pixels_ = std::move(rgba);
     sourcePath_ = sourcePath;
+    opaque_ = allOpaque(pixels_, 0, width_, 0, height_, width_);
+    opaqueRegions_.clear();
     return true;
+}
+
+bool Texture::isOpaqueRegion(const Rect& texels) const {
+    if (opaque_ || pixels_.empty()) return opaque_;
+    const int x0 = std::clamp(static_cast<int>(std::floor(texels.minX())), 0, width_);
+    const int y0 = std::clamp(static_cast<int>(std::floor(texels.minY())), 0, height_);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(texels.maxX())), 0, width_);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(texels.maxY())), 0, height_);
+    const std::array<int, 4> key{x0, y0, x1, y1};
+    auto known = opaqueRegions_.find(key);
+    if (known != opaqueRegions_.end()) return known->second;
+    const bool opaque = allOpaque(pixels_, x0, x1, y0, y1, width_);
+    opaqueRegions_.emplace(key, opaque);
+    return opaque;
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {

@@ -112,6 +112,10 @@ uint64_t OffscreenCanvas::geometryCalls() const {
     return state_->target.renderer() ? state_->target.renderer()->geometryCalls() : 0;
 }
 
+DrawStats OffscreenCanvas::lastFrameStats() const {
+    return state_->target.renderer() ? state_->target.renderer()->lastFrameStats() : DrawStats();
+}
+
 uint64_t OffscreenCanvas::labelRenders() const {
     return state_->target.renderer() ? state_->target.renderer()->labelRenders() : 0;
 }

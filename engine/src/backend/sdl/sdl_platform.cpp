@@ -104,6 +104,7 @@ private:
     void toggleFullscreen();
     void saveUserScreenshot();
     int displayRefreshRate() const;
+    void reportEverySecond(uint64_t now);
     void sleepUntil(uint64_t tick);
 
     /// One logic step; false when the run is over.
@@ -127,6 +128,11 @@ private:
     bool redraw_ = false;
 
     long stepsRun_ = 0;
+    long presents_ = 0;
+    // --verbose: counts at the last report.
+    uint64_t reportedAt_ = 0;
+    long presentsReported_ = 0;
+    long stepsReported_ = 0;
     bool screenshotDue_ = false;
     int exitCode_ = 0;
     bool clockReset_ = false;
@@ -351,10 +357,31 @@ int Platform::runWindowed() {
             director_.drawFrame(*renderer_);
             SDL_RenderPresent(sdlRenderer_);
             pacer.presented(now);
+            if (++presents_ == 1) traceStartUp("first present");
         }
+        if (isVerbose()) reportEverySecond(now);
         sleepUntil(pacer.nextWake());
     }
     return exitCode_;
+}
+
+void Platform::reportEverySecond(uint64_t now) {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    if (reportedAt_ == 0) {
+        reportedAt_ = now;
+        return;
+    }
+    if (now - reportedAt_ < frequency) return;
+    const double seconds = static_cast<double>(now - reportedAt_) / static_cast<double>(frequency);
+    const DrawStats& d = renderer_->lastFrameStats();
+    verboseLog("frames: %.1f presents/s, %.1f steps/s; last frame %llu draw calls, %llu vertices, "
+               "%.2f screens blended, clear %s",
+               static_cast<double>(presents_ - presentsReported_) / seconds,
+               static_cast<double>(stepsRun_ - stepsReported_) / seconds, static_cast<unsigned long long>(d.drawCalls),
+               static_cast<unsigned long long>(d.vertices), d.blendedScreens(), d.clearSkipped ? "skipped" : "drawn");
+    reportedAt_ = now;
+    presentsReported_ = presents_;
+    stepsReported_ = stepsRun_;
 }
 
 int Platform::displayRefreshRate() const {

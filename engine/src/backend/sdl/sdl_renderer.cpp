@@ -135,24 +135,17 @@ SdlRenderer::~SdlRenderer() {
 }
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& world) const {
-    return SDL_FPoint{offsetX_ + world.x * scaleX_, offsetY_ + world.y * scaleY_};
+    const Vec2 p = mapping_.apply(world);
+    return SDL_FPoint{p.x, p.y};
 }
 
 void SdlRenderer::beginFrame(const FrameInfo& info) {
     SDL_GetRendererOutputSize(target_, &outputWidth_, &outputHeight_);
-    // The director's design-to-window mapping, stretched to the output when
-    // it is not the frame size (an offscreen picture of another size).
-    const SceneDirector& director = *SceneDirector::instance();
-    const float kx = info.frameSize.width > 0.f ? static_cast<float>(outputWidth_) / info.frameSize.width : 1.f;
-    const float ky = info.frameSize.height > 0.f ? static_cast<float>(outputHeight_) / info.frameSize.height : 1.f;
-    const Vec2 p0 = director.designToWindow(Vec2(0.f, 0.f));
-    const Vec2 p1 = director.designToWindow(Vec2(1.f, 1.f));
-    scaleX_ = (p1.x - p0.x) * kx;
-    scaleY_ = (p1.y - p0.y) * ky;
-    offsetX_ = p0.x * kx;
-    offsetY_ = p0.y * ky;
+    mapping_ = PixelMapping::forFrame(info, outputWidth_, outputHeight_);
 
     geometryCalls_ = 0;
+    stats_ = DrawStats();
+    stats_.outputPixels = static_cast<double>(mapping_.outputArea());
     ++frames_;
     batch_.clear();
     indices_.clear();
@@ -161,15 +154,33 @@ void SdlRenderer::beginFrame(const FrameInfo& info) {
     regions_.push_back({SDL_Rect{0, 0, outputWidth_, outputHeight_}});
 
     SDL_RenderSetClipRect(target_, nullptr);
-    const Color4f& c = info.clearColor;
+    // Cleared when the first run of draws goes out, unless it hides it all.
+    clearPending_ = true;
+    cover_.reset();
+    clearColor_ = info.clearColor;
+}
+
+void SdlRenderer::clearUnlessCovered() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (batchOpen_ && cover_.covers(mapping_)) {
+        stats_.clearSkipped = true;
+        return;
+    }
+    const Color4f& c = clearColor_;
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
     SDL_RenderClear(target_);
 }
 
 void SdlRenderer::endFrame() {
     flush();
+    clearUnlessCovered();
     SDL_RenderSetClipRect(target_, nullptr);
+    stats_.drawCalls = geometryCalls_;
+    lastStats_ = stats_;
     if (frames_ % kLabelSweepEvery == 0) {
         for (auto it = labels_.begin(); it != labels_.end();) {
             if (it->second.lastUsed + kLabelKeepFrames < frames_) {
@@ -207,8 +218,6 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
             const std::vector<uint8_t> white(bytes, 255);
             SDL_UpdateTexture(entry.texture, nullptr, white.data(), w * 4);
         }
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     } else if (reported_.insert(&texture).second) {
         std::fprintf(stderr, "quarn: cannot make a %dx%d texture of %s: %s\n", w, h,
                      texture.sourcePath().empty() ? "a picture" : texture.sourcePath().c_str(), SDL_GetError());
@@ -217,10 +226,14 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
     return binding->add(entry).texture;
 }
 
-void SdlRenderer::append(SDL_Texture* texture, const Vertex* vertices, std::size_t count) {
-    if (batchOpen_ && texture != batchTexture_) flush();
+void SdlRenderer::append(SDL_Texture* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count) {
+    if (outsideOutput(vertices, count, mapping_)) return;
+    if (batchOpen_ && (texture != batchTexture_ || mode != batchMode_)) flush();
+    if (clearPending_) cover_.add(vertices, count, mode, mapping_);
     batchTexture_ = texture;
+    batchMode_ = mode;
     batchOpen_ = true;
+    if (mode.blended) stats_.blendedPixels += coveredPixels(vertices, count, mapping_);
     batch_.reserve(batch_.size() + count);
     std::size_t i = 0;
     while (i < count) {
@@ -232,6 +245,10 @@ void SdlRenderer::append(SDL_Texture* texture, const Vertex* vertices, std::size
         // about seven times faster than filling two triangles.
         const bool quad = i + 6 <= count && samePlace(v[0], v[3]) && samePlace(v[2], v[4]);
         const int base = static_cast<int>(batch_.size());
+        if (quad && outsideOutput(v, 6, mapping_)) {
+            i += 6;
+            continue;
+        }
         if (quad) {
             const SDL_Vertex a = toSdlVertex(v[0]), b = toSdlVertex(v[1]), c = toSdlVertex(v[2]), d = toSdlVertex(v[5]);
             const bool cutAlongAc = (c.position.x - a.position.x) * (c.position.y - a.position.y) > 0.f;
@@ -255,11 +272,20 @@ SDL_Vertex SdlRenderer::toSdlVertex(const Vertex& v) const {
 }
 
 void SdlRenderer::flush() {
+    clearUnlessCovered();
     if (!batchOpen_) return;
     batchOpen_ = false;
     if (batch_.empty()) return;
     const int n = static_cast<int>(batch_.size());
     const int ni = static_cast<int>(indices_.size());
+    stats_.vertices += static_cast<uint64_t>(n);
+    const SDL_BlendMode blend = batchMode_.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (batchTexture_) {
+        SDL_SetTextureBlendMode(batchTexture_, blend);
+        SDL_SetTextureScaleMode(batchTexture_, batchMode_.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    } else {
+        SDL_SetRenderDrawBlendMode(target_, blend);
+    }
     for (const SDL_Rect& r : regions_.back()) {
         SDL_RenderSetClipRect(target_, &r);
         SDL_RenderGeometry(target_, batchTexture_, batch_.data(), n, indices_.data(), ni);
@@ -274,12 +300,14 @@ void SdlRenderer::drawTexturedTriangles(const Node*, const Texture& texture, con
     if (count < 3) return;
     SDL_Texture* t = textureOf(texture);
     if (!t) return;
-    append(t, vertices, count - count % 3);
+    count -= count % 3;
+    append(t, drawModeOf(&texture, vertices, count, mapping_), vertices, count);
 }
 
 void SdlRenderer::drawSolidTriangles(const Node*, const Vertex* vertices, std::size_t count) {
     if (count < 3) return;
-    append(nullptr, vertices, count - count % 3);
+    count -= count % 3;
+    append(nullptr, drawModeOf(nullptr, vertices, count, mapping_), vertices, count);
 }
 
 SDL_Rect SdlRenderer::toPixelRect(const Rect& world) const {
@@ -391,13 +419,13 @@ void SdlRenderer::drawLabelQuad(SDL_Texture* texture, const LabelPicture& pictur
     const Vertex tr{nodeToWorld.apply(Vec2(size.width, size.height)), Vec2(u, 0.f), color};
     const Vertex tl{nodeToWorld.apply(Vec2(0.f, size.height)), Vec2(0.f, 0.f), color};
     const Vertex quad[6] = {bl, br, tr, bl, tr, tl};
-    append(texture, quad, 6);
+    append(texture, DrawMode(), quad, 6);
 }
 
 void SdlRenderer::drawText(const Node* source, const TextLabel& label, const Transform& nodeToWorld,
                            const Color4& textColor, const Color4& outlineColor) {
     if (!fonts_ || label.lines().empty()) return;
-    const float scale = std::fabs(scaleX_);
+    const float scale = std::fabs(mapping_.scaleX);
     // Everything the picture depends on; colours are not in it (they tint).
     char head[96];
     std::snprintf(head, sizeof head, "%g|%d|%g|%g|%g|", static_cast<double>(label.fontSize()), label.outlineWidth(),

@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include "engine/draw_cost.h"
 #include "engine/renderer.h"
 
 namespace engine::sdl {
@@ -49,6 +50,8 @@ public:
 
     /// SDL_RenderGeometry calls of the last frame (batching checks).
     uint64_t geometryCalls() const { return geometryCalls_; }
+    /// What the last finished frame cost (draw_cost.h).
+    const DrawStats& lastFrameStats() const { return lastStats_; }
     /// Label textures made so far (cache checks).
     uint64_t labelRenders() const { return labelRenders_; }
 
@@ -71,7 +74,8 @@ private:
 
     /// The SDL texture of a picture, made on first use; null when it cannot be made.
     SDL_Texture* textureOf(const Texture& texture);
-    void append(SDL_Texture* texture, const Vertex* vertices, std::size_t count);
+    void append(SDL_Texture* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count);
+    void clearUnlessCovered();
     SDL_Vertex toSdlVertex(const Vertex& v) const;
     void flush();
     void setRegion(std::vector<SDL_Rect> region);
@@ -86,11 +90,15 @@ private:
     std::set<TextureBinding*> bindings_;
     std::set<const Texture*> reported_;
 
-    // World to pixels: (x, y) -> (offsetX + x * scaleX, offsetY + y * scaleY).
-    float scaleX_ = 1.f, scaleY_ = -1.f, offsetX_ = 0.f, offsetY_ = 0.f;
+    PixelMapping mapping_;
     int outputWidth_ = 0, outputHeight_ = 0;
+    bool clearPending_ = false;
+    FirstRunCover cover_;
+    Color4f clearColor_;
+    DrawStats stats_, lastStats_;
 
     SDL_Texture* batchTexture_ = nullptr;
+    DrawMode batchMode_;
     bool batchOpen_ = false;
     std::vector<SDL_Vertex> batch_;
     std::vector<int> indices_;
