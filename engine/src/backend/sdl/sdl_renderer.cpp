@@ -19,6 +19,9 @@ namespace {
 
 constexpr uint64_t kLabelKeepFrames = 120;  // an undrawn label's picture is dropped after this
 constexpr uint64_t kLabelSweepEvery = 60;   // frames between sweeps
+// The window's own pixel format on X11 and what OpenGL takes as it is: an
+// opaque picture is then copied, not converted, every frame.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 SDL_Color toSdl(const Color4& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -208,16 +211,15 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
     entry.renderer = this;
     const int w = texture.width(), h = texture.height();
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (w > 0 && h > 0) entry.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (w > 0 && h > 0) entry.texture = SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
     if (entry.texture) {
         const std::vector<uint8_t>& pixels = texture.pixels();
+        // A texture without pixels draws as its tint alone.
+        std::vector<uint8_t> converted(bytes, 255);
         if (pixels.size() == bytes) {
-            SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), w * 4);
-        } else {
-            // A texture without pixels draws as its tint alone.
-            const std::vector<uint8_t> white(bytes, 255);
-            SDL_UpdateTexture(entry.texture, nullptr, white.data(), w * 4);
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, kTextureFormat, converted.data(), w * 4);
         }
+        SDL_UpdateTexture(entry.texture, nullptr, converted.data(), w * 4);
     } else if (reported_.insert(&texture).second) {
         std::fprintf(stderr, "quarn: cannot make a %dx%d texture of %s: %s\n", w, h,
                      texture.sourcePath().empty() ? "a picture" : texture.sourcePath().c_str(), SDL_GetError());
