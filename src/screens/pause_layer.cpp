@@ -1,7 +1,6 @@
 #include "screens/pause_layer.h"
 
 #include "app/data_stub.h"
-#include "app/visible_rect.h"
 #include "engine/ref.h"
 #include "screens/level_select_scene.h"
 #include "screens/pre_scene.h"
@@ -15,7 +14,7 @@ bool PauseLayer::init() {
 
     engine::Node* root = data.cssCreateNode("node/PauseNode.csb");
     if (root == nullptr) return false;
-    root->setPosition(VisibleRect::center());
+    placeInMiddle(root);
     addChild(root);
     engine::Node* audioNode = root->childByName("audioNode");
     if (audioNode != nullptr) {

@@ -2,7 +2,6 @@
 
 #include "app/data_stub.h"
 #include "app/patch_to_string.h"
-#include "app/visible_rect.h"
 #include "engine/resources/widgets.h"
 
 namespace {
@@ -71,7 +70,7 @@ bool ReviveLayer::init(int countdownSeconds) {
         });
     }
 
-    root->setPosition(VisibleRect::center());
+    placeInMiddle(root);
     data.reviveCountdownFrozen = false;
     schedule([this](float dt) { updateTime(dt); }, kCountdownStepSeconds, kCountdownKey);
     return true;

@@ -2,7 +2,7 @@
 
 #include "app/data_stub.h"
 #include "app/patch_to_string.h"
-#include "app/visible_rect.h"
+#include "characters/player.h"
 #include "engine/actions.h"
 #include "engine/resources/armature.h"
 #include "engine/resources/layout_loader.h"
@@ -20,6 +20,25 @@ constexpr float kHeroStartScale = 0.01f;
 constexpr float kHeroBounceSeconds = 0.4f;
 // The review tip is offered from this level on.
 constexpr int kReviewTipFirstLevel = 3;
+// The lost hero stands on the panel, its feet this far below the middle,
+// over the panel's fill and under the ribbon and the buttons (layout z).
+const engine::Vec2 kHeroOnPanel(0.f, -40.f);
+constexpr int kHeroZ = 1;
+
+// What the ribbon says.
+const char* const kWonText = "Level complete!";
+const char* const kOutOfTimeText = "Out of time!";
+const char* const kFellText = "You fell!";
+const char* const kKnockedOutText = "Knocked out!";
+
+// Why the level was lost. A declined revive ends as Failed whatever the
+// death was, so the clock and the hero's place tell.
+const char* lossText(StageType type) {
+    const DataStub& data = *DataStub::getInstance();
+    if (type == StageType::TimeUp || data.timeLeft <= 0) return kOutOfTimeText;
+    if (data.player != nullptr && data.player->position().y < 0.f) return kFellText;
+    return kKnockedOutText;
+}
 
 engine::Node* childOf(engine::Node* parent, const std::string& name) {
     return parent == nullptr ? nullptr : parent->childByName(name);
@@ -41,20 +60,19 @@ bool StageScene::init() {
     if (!TransLayer::init()) return false;
     DataStub& data = *DataStub::getInstance();
 
-    // Added before the layout, so the panel is drawn over the hero.
+    engine::Node* root = data.cssCreateNode(kLayoutFile);
+    if (root == nullptr) return false;
     hero = engine::Armature::create("hero");
     if (hero != nullptr) {
         // Paused at once: the panel shows the first pose of "dead".
         hero->play("dead", 0, engine::AnimationLoop::Once);
         hero->setScale(kHeroScale);
         hero->pause();
-        hero->setPosition(VisibleRect::center());
+        hero->setPosition(kHeroOnPanel);
         hero->setVisible(false);
-        addChild(hero);
+        root->addChild(hero, kHeroZ);
     }
-
-    engine::Node* root = data.cssCreateNode(kLayoutFile);
-    if (root == nullptr) return false;
+    titleTxt = childOf(root, "titleTxt");
     gemNode = childOf(root, "gemNode");
     if (gemNode != nullptr) gemNode->setVisible(false);
     if (engine::LayoutTimeline* timeline = engine::LayoutLoader::instance().loadTimeline(kLayoutFile)) {
@@ -65,7 +83,7 @@ bool StageScene::init() {
     retryBtn = childOf(root, "retryBtn");
     levelsBtn = childOf(root, "levelsBtn");
     nextBtn = childOf(root, "nextBtn");
-    root->setPosition(VisibleRect::center());
+    placeInMiddle(root);
     addChild(root);
 
     data.stopMusic();
@@ -95,6 +113,7 @@ void StageScene::setStageType(StageType type) {
         for (int g = 0; g < 3; ++g) {
             if (gemSps[g] != nullptr) gemSps[g]->setVisible(data.gemPicked[g]);
         }
+        setRibbonText(kWonText);
         data.playSound("Level Complete");
         logLevelEvent("complete");
     } else {
@@ -103,9 +122,20 @@ void StageScene::setStageType(StageType type) {
             hero->runAction(heroBounce.get());
         }
         if (auto* button = dynamic_cast<engine::Widget*>(nextBtn)) button->setEnabled(false);
+        setRibbonText(lossText(type));
         logLevelEvent("fail");
     }
     data.logScreen(patch::to_string(type));
+}
+
+void StageScene::setRibbonText(const std::string& text) {
+    if (auto* label = dynamic_cast<engine::TextWidget*>(titleTxt)) label->setText(text);
+}
+
+const std::string& StageScene::ribbonText() const {
+    static const std::string none;
+    const auto* label = dynamic_cast<const engine::TextWidget*>(titleTxt);
+    return label != nullptr ? label->text() : none;
 }
 
 void StageScene::logLevelEvent(const std::string& text) {

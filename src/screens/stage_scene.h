@@ -12,9 +12,9 @@ class Armature;
 class Node;
 }  // namespace engine
 
-// The result panel put over the frozen game when a level ends: the gems taken
-// after a win, the bouncing dead hero after a loss, and retry, level select
-// and next level.
+// The result panel put over the frozen game when a level ends: a ribbon
+// saying what happened, the gems taken after a win, the bouncing dead hero
+// after a loss, and retry, level select and next level.
 class StageScene : public TransLayer {
 public:
     /// Only DataStub::showStage creates it. skipInterstitial: the panel
@@ -27,6 +27,8 @@ public:
     void setStageType(StageType type);
     /// Reports the outcome with the level number to the analytics hook.
     void logLevelEvent(const std::string& text);
+    /// What the ribbon says: the level was won, or why it was lost.
+    const std::string& ribbonText() const;
 
     StageType stageType = StageType::Failed;
     bool skipInterstitial = false;
@@ -35,7 +37,10 @@ public:
     bool interstitialRequested() const { return interstitialRequested_; }
 
 private:
+    void setRibbonText(const std::string& text);
+
     engine::Armature* hero = nullptr;
+    engine::Node* titleTxt = nullptr;
     engine::Node* gemNode = nullptr;
     engine::Node* gemSps[3] = {nullptr, nullptr, nullptr};
     engine::Node* retryBtn = nullptr;

@@ -1,7 +1,9 @@
 #include "screens/trans_layer.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "app/visible_rect.h"
 #include "engine/color_layer.h"
 #include "engine/events.h"
 #include "engine/scene_director.h"
@@ -15,4 +17,11 @@ bool TransLayer::init() {
     swallower->onBegan = [](const engine::Touch&) { return true; };
     engine::SceneDirector::instance()->inputDispatcher().addListenerWithSceneGraphPriority(swallower, this);
     return true;
+}
+
+void TransLayer::placeInMiddle(engine::Node* root) {
+    if (root == nullptr) return;
+    root->setPosition(VisibleRect::center());
+    const float visibleHeight = VisibleRect::getVisibleRect().size.height;
+    root->setScale(std::min(1.f, visibleHeight / kPanelHeight));
 }

@@ -3,6 +3,7 @@
 // fit where the game places them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -45,7 +46,9 @@ const std::vector<Expected>& expectations() {
       {"ConNode.csb", Placement::Centre, {"titleTxt", "levelsBtn"}, false},
       {"PreNode.csb", Placement::Centre, {"levelTxt"}, false},
       {"StageNode.csb", Placement::Centre,
-       {"gemNode", "gemNode/gem1Sp", "gemNode/gem2Sp", "gemNode/gem3Sp", "retryBtn", "levelsBtn", "nextBtn"}, true},
+       {"titleTxt", "gemNode", "gemNode/gem1Sp", "gemNode/gem2Sp", "gemNode/gem3Sp", "retryBtn", "levelsBtn",
+        "nextBtn"},
+       true},
       {"PauseNode.csb", Placement::Centre,
        {"resumeBtn", "retryBtn", "levelsBtn", "audioNode", "audioNode/soundBtn", "audioNode/musicBtn",
         "audioNode/musicDisableSp", "audioNode/soundDisableSp"},
@@ -194,9 +197,9 @@ TEST(LayoutContent, StagePanelTimelineAnimatesItsOwnNodes) {
   }
 }
 
-TEST(LayoutContent, StagePanelLeavesTheLostHeroVisible) {
-  // The lost hero (scale 1.5, feet at the centre) is drawn under the layout:
-  // nothing opaque of the layout may stand over the middle of the panel.
+TEST(LayoutContent, StagePanelIsFilledAndTitledOnItsRibbon) {
+  // The frozen level must not show through the result panel: its middle is
+  // opaque, and the ribbon carries the title text.
   const LayoutData data = load("StageNode.csb");
   const LayoutNodeData* panel = child(data.root, "panelSp");
   ASSERT_NE(panel, nullptr);
@@ -205,7 +208,16 @@ TEST(LayoutContent, StagePanelLeavesTheLostHeroVisible) {
   ASSERT_TRUE(content_test::readResPicture(panel->file, img, error)) << error;
   const int cx = img.width / 2 - static_cast<int>(panel->x), cy = img.height / 2 + static_cast<int>(panel->y) - 60;
   const std::size_t i = (static_cast<std::size_t>(cy) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(cx)) * 4;
-  EXPECT_EQ(img.pixels[i + 3], 0) << "the stage panel covers the hero";
+  EXPECT_EQ(img.pixels[i + 3], 255) << "the result panel is see-through";
+
+  const LayoutNodeData* ribbon = child(data.root, "ribbonSp");
+  const LayoutNodeData* title = child(data.root, "titleTxt");
+  ASSERT_NE(ribbon, nullptr);
+  ASSERT_NE(title, nullptr);
+  const auto [w, h] = pictureSize(ribbon->file);
+  EXPECT_LT(std::fabs(title->x - ribbon->x), w / 2);
+  EXPECT_LT(std::fabs(title->y - ribbon->y), h / 2);
+  EXPECT_GT(title->z, ribbon->z) << "the title is drawn under its ribbon";
 }
 
 TEST(FontContent, WalibiFontIsATrueTypeFileWithItsLicence) {

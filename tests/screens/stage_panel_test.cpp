@@ -1,8 +1,10 @@
 // The result panel over any running scene: what it shows for each outcome,
 // the review-tip record and the interstitial.
+#include <cmath>
 #include <ostream>
 #include <string>
 
+#include "characters/player.h"
 #include "engine/resources/armature.h"
 #include "screens/stage_scene.h"
 #include "screens_fixture.h"
@@ -85,6 +87,55 @@ TEST_F(StagePanelTest, AWinShowsTheGemsTakenAndALossTheDeadHero) {
     seconds(0.5f);
     EXPECT_FLOAT_EQ(hero->scaleX(), 1.5f) << "the dead hero did not grow to full size";
     EXPECT_EQ(soundCount("Level Complete"), 1);
+}
+
+// The ribbon says what happened; a declined revive ends as Failed, so a
+// death by the clock still reads as one.
+TEST_F(StagePanelTest, TheRibbonSaysHowTheLevelEnded) {
+    const struct {
+        StageType type;
+        int timeLeft;
+        float heroY;  // no hero when NAN
+        const char* text;
+    } cases[] = {
+        {StageType::FirstCompleted, 40, NAN, "Level complete!"},
+        {StageType::Completed, 40, NAN, "Level complete!"},
+        {StageType::TimeUp, 0, 104.f, "Out of time!"},
+        {StageType::Failed, 0, 104.f, "Out of time!"},
+        {StageType::Failed, 40, -60.f, "You fell!"},
+        {StageType::Failed, 40, 104.f, "Knocked out!"},
+        {StageType::Failed, 40, NAN, "Knocked out!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::RefPtr<Player> hero;
+        if (!std::isnan(c.heroY)) {
+            hero = Player::create();
+            ASSERT_NE(hero.get(), nullptr);
+            hero->setPosition(300.f, c.heroY);
+        }
+        data->player = hero.get();
+        data->timeLeft = c.timeLeft;
+        StageScene* panel = show(6, c.type);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->ribbonText(), c.text);
+        panel->removeFromParent();
+        data->player = nullptr;
+    }
+}
+
+// The lost hero stands on the filled panel: drawn over its fill, under the
+// buttons.
+TEST_F(StagePanelTest, TheLostHeroIsDrawnOverThePanelAndUnderTheButtons) {
+    StageScene* lost = show(8, StageType::Failed);
+    ASSERT_NE(lost, nullptr);
+    engine::Node* hero = findNode<engine::Armature>(lost);
+    engine::Node* fill = findNamed(lost, "panelSp");
+    engine::Node* retry = findNamed(lost, "retryBtn");
+    ASSERT_TRUE(hero != nullptr && fill != nullptr && retry != nullptr);
+    ASSERT_EQ(hero->parent(), fill->parent());
+    EXPECT_GT(hero->localZOrder(), fill->localZOrder());
+    EXPECT_LT(hero->localZOrder(), retry->localZOrder());
 }
 
 TEST_F(StagePanelTest, ThePanelFreezesTheGameAndStopsTheMusic) {

@@ -8,6 +8,10 @@ namespace {
 // Half the width that is always visible; centred layouts stay inside it.
 constexpr float kSafeHalfWidth = 480.0f;
 constexpr float kGemSpacing = 90.0f;
+// The title ribbon of the large panels, and how far its text stands above
+// the ribbon's middle (the band is the upper part of the picture).
+constexpr float kRibbonY = 200.0f;
+constexpr float kTitleRise = 8.0f;
 
 void audioButtons(Node& parent, float x, float y, float spacing) {
   Node& audio = parent.plain("audioNode", x, y).z(2);
@@ -19,7 +23,7 @@ void audioButtons(Node& parent, float x, float y, float spacing) {
 
 void titled(Node& root, const std::string& title, float y) {
   root.sprite("ribbonSp", pictureFile("ribbon"), 0, y).z(1);
-  root.text("titleTxt", title, 0, y + 8, 44).z(2);
+  root.text("titleTxt", title, 0, y + kTitleRise, 44).z(2);
 }
 
 Layout beginNode() {
@@ -65,10 +69,11 @@ Layout preNode() {
 
 Layout stageNode() {
   Layout l;
-  // A frame with a clear middle: the lost hero is drawn under the layout.
-  l.root.sprite("panelSp", pictureFile("stage_frame"), 0, 20);
-  l.root.sprite("ribbonSp", pictureFile("ribbon"), 0, 232).z(1);
-  Node& gems = l.root.plain("gemNode", 0, 80).z(2);
+  // A filled panel like the pause and revive ones; the game draws the lost
+  // hero over its middle and sets the ribbon's text to what happened.
+  l.root.sprite("panelSp", kitFile("panel_large"), 0, 0);
+  titled(l.root, "Level complete!", kRibbonY);
+  Node& gems = l.root.plain("gemNode", 0, 60).z(2);
   const float gy[3] = {0, 18, 0};
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
@@ -77,14 +82,19 @@ Layout stageNode() {
     gems.sprite("gem" + n + "Sp", kitFile("gem_filled"), x, gy[i]).set("scaleX", 1.8f).set("scaleY", 1.8f).z(1);
   }
   const char* buttons[3][2] = {{"retryBtn", "btn_retry"}, {"levelsBtn", "btn_levels"}, {"nextBtn", "btn_next"}};
-  for (int i = 0; i < 3; ++i) l.root.button(buttons[i][0], buttons[i][1], 140.0f * static_cast<float>(i - 1), -140).z(3);
+  for (int i = 0; i < 3; ++i) l.root.button(buttons[i][0], buttons[i][1], 140.0f * static_cast<float>(i - 1), -130).z(3);
 
+  // The ribbon and its text drop in from above together.
+  constexpr float kRibbonDrop = 220.0f;
   l.timelineDuration = 40;
   l.tracks.push_back({"panelSp",
                       {{0, {{"scaleX", 0.2f}, {"scaleY", 0.2f}, {"opacity", 0}}, "out"},
                        {18, {{"scaleX", 1.06f}, {"scaleY", 1.06f}, {"opacity", 255}}, "inOut"},
                        {26, {{"scaleX", 1}, {"scaleY", 1}}, ""}}});
-  l.tracks.push_back({"ribbonSp", {{0, {{"y", 420}}, "step"}, {10, {{"y", 420}}, "out"}, {26, {{"y", 232}}, ""}}});
+  for (const auto& [name, y] : {std::pair<const char*, float>{"ribbonSp", kRibbonY}, {"titleTxt", kRibbonY + kTitleRise}}) {
+    l.tracks.push_back(
+        {name, {{0, {{"y", y + kRibbonDrop}}, "step"}, {10, {{"y", y + kRibbonDrop}}, "out"}, {26, {{"y", y}}, ""}}});
+  }
   for (int i = 0; i < 3; ++i) {
     const int start = 16 + 5 * i;
     l.tracks.push_back({buttons[i][0],
@@ -99,7 +109,7 @@ Layout stageNode() {
 Layout pauseNode() {
   Layout l;
   l.root.sprite("panelSp", kitFile("panel_large"), 0, 0);
-  titled(l.root, "Paused", 200);
+  titled(l.root, "Paused", kRibbonY);
   l.root.button("resumeBtn", "btn_resume", -140, 30);
   l.root.button("retryBtn", "btn_retry", 0, 30);
   l.root.button("levelsBtn", "btn_levels", 140, 30);
@@ -110,7 +120,7 @@ Layout pauseNode() {
 Layout reviveNode() {
   Layout l;
   l.root.sprite("panelSp", kitFile("panel_large"), 0, 0);
-  titled(l.root, "Continue?", 200);
+  titled(l.root, "Continue?", kRibbonY);
   l.root.sprite("bgHeadImage", kitFile("hero_dead"), -170, 60).z(1);
   l.root.sprite("clockSp", kitFile("icon_clock"), -40, 60).set("scaleX", 1.8f).set("scaleY", 1.8f);
   l.root.text("timeTxt", "9", 50, 60, 90).set("color", "#ffd23a");

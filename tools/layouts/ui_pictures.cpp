@@ -26,27 +26,6 @@ Path heartPath(float s) {
   return p;
 }
 
-Image panelPicture(float w, float h, bool window) {
-  Image img(static_cast<int>(w) + 8, static_cast<int>(h) + 8);
-  Canvas c(img);
-  Path outer;
-  outer.addRoundRect(4, 4, w, h, 26);
-  c.shadedShapeVertical(outer, canvas::Tones{Color::hex(0xfff4d6), Color::hex(0xf6dfaa), Color::hex(0xd9b878)}, kInk,
-                        kOutline, 6);
-  Path inner;
-  inner.addRoundRect(20, 20, w - 32, h - 32, 16);
-  if (window) {
-    // The stage panel frames the hero, who is drawn under it: its middle is clear.
-    c.setBlendMode(canvas::BlendMode::Erase);
-    c.fill(inner, Color(0, 0, 0));
-    c.setBlendMode(canvas::BlendMode::Over);
-    c.stroke(inner, kOutline, kInk);
-  } else {
-    c.fillAndOutline(inner, Color::hex(0xfffaea), canvas::darker(Color::hex(0xf6dfaa), 0.3f), 2);
-  }
-  return img;
-}
-
 Image ribbonPicture(float w, float h, Color col) {
   Image img(static_cast<int>(w) + 8, static_cast<int>(h) + 8);
   Canvas c(img);
@@ -84,7 +63,6 @@ std::string kitFile(const std::string& stem) { return "css_pics/" + stem + ".png
 
 std::vector<std::pair<std::string, Image>> drawPictures() {
   std::vector<std::pair<std::string, Image>> out;
-  out.emplace_back("stage_frame", panelPicture(600, 420, true));
   out.emplace_back("ribbon", ribbonPicture(480, 96, kRed));
   out.emplace_back("heart_blank", iconPicture(40, [](Canvas& c) {
     c.shadedShape(heartPath(36), canvas::tonesOf(Color::hex(0x5a5468)), kInk, 2.5f, 3);
