@@ -165,13 +165,14 @@ TEST(Loop, ANoteOutsideTheSongIsReported) {
   EXPECT_NE(sound::checkSong(song).find("'lead' has a note at step 16"), std::string::npos);
 }
 
-TEST(Generator, EveryTrackIsWrittenWithoutErrorsAndLastsAMinute) {
+TEST(Generator, EveryTrackIsWrittenWithoutErrorsAndLastsTwoToThreeMinutes) {
   for (const sound::TrackRecipe& recipe : sound::trackRecipes()) {
     std::string error;
     const sound::Song song = recipe.compose(error);
     EXPECT_EQ(error, "") << recipe.name;
     EXPECT_EQ(sound::checkSong(song), "") << recipe.name;
-    EXPECT_GE(song.seconds(), 60.0) << recipe.name;
+    EXPECT_GE(song.seconds(), sound::kMinTrackSeconds) << recipe.name;
+    EXPECT_LE(song.seconds(), sound::kMaxTrackSeconds) << recipe.name;
   }
 }
 

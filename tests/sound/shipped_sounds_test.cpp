@@ -36,8 +36,11 @@ constexpr Expected kEffects[] = {
     {"Hit", 0.03, kShort},
 };
 constexpr Expected kTracks[] = {
-    {"music_1", 60.0, 120.0}, {"music_2", 60.0, 120.0}, {"music_3", 60.0, 120.0},
-    {"music_4", 60.0, 120.0}, {"music_5", 60.0, 120.0},
+    {"music_1", sound::kMinTrackSeconds, sound::kMaxTrackSeconds},
+    {"music_2", sound::kMinTrackSeconds, sound::kMaxTrackSeconds},
+    {"music_3", sound::kMinTrackSeconds, sound::kMaxTrackSeconds},
+    {"music_4", sound::kMinTrackSeconds, sound::kMaxTrackSeconds},
+    {"music_5", sound::kMinTrackSeconds, sound::kMaxTrackSeconds},
 };
 
 constexpr double kMinRms = 0.02;     // well above codec noise, far below our levels
@@ -46,7 +49,6 @@ constexpr double kEdgeWindowSeconds = 0.001;
 constexpr double kLoudnessToleranceDb = 2.0;
 constexpr long kMaxShortEffectBytes = 16 * 1024;
 constexpr long kMaxLongEffectBytes = 128 * 1024;
-constexpr long kMaxTrackBytes = 1024 * 1024;
 constexpr double kMinEdgeLevel = 0.2;  // of the track's RMS, over the 50 ms each side of the seam
 
 std::string pathOf(const Expected& e) { return std::string(QUARN_RES_DIR) + "/sound/" + e.name + ".ogg"; }
@@ -108,7 +110,7 @@ TEST_P(ShippedEffect, SharesOneLoudnessWithTheOthers) {
 
 TEST_P(ShippedTrack, IsAudibleMonoOfTheExpectedLengthAndSmall) {
   expectAudibleMonoOfTheExpectedLength();
-  EXPECT_LE(fileSize(pathOf(GetParam())), kMaxTrackBytes);
+  EXPECT_LE(fileSize(pathOf(GetParam())), sound::kMaxTrackBytes);
 }
 
 // The last sample must flow into the first: neither the step across the seam

@@ -20,6 +20,7 @@ constexpr double kMomentaryHopSeconds = 0.01;
 constexpr double kShortTermHopSeconds = 0.1;
 constexpr double kGateBlockHopSeconds = 0.1;  // 75 % overlap of 400 ms blocks
 constexpr double kAbsoluteGateLufs = -70.0;
+constexpr double kLevellerGlideSeconds = 1.0;  // each side of a point
 constexpr double kRelativeGateLu = -10.0;
 constexpr double kSilence = -std::numeric_limits<double>::infinity();
 // K-weighting: a high shelf (the head) and a high-pass (the revised low-frequency B curve).
@@ -177,6 +178,44 @@ double medianFrequency(const Samples& s) {
   return std::sqrt(low * high);
 }
 
+void levelLoop(Samples& loop, double toleranceDb, double maxLiftDb) {
+  const std::size_t n = loop.size();
+  const std::size_t hop = toSamples(kShortTermHopSeconds), window = toSamples(kShortTermSeconds);
+  if (n < window || hop == 0) return;
+  // Three turns of the loop: the filters settle in the first, and windows
+  // around the middle turn reach into its neighbours as the loop would.
+  Samples turns;
+  turns.reserve(3 * n);
+  for (int i = 0; i < 3; ++i) turns.insert(turns.end(), loop.begin(), loop.end());
+  const std::vector<double> energy = weightedEnergy(turns);
+  const double target = integratedLoudness(loop);
+  if (!std::isfinite(target)) return;
+  const std::size_t points = (n + hop - 1) / hop;
+  std::vector<double> gainDb(points);
+  for (std::size_t i = 0; i < points; ++i) {
+    const std::size_t centre = n + i * hop;
+    const double lufs = lufsOf((energy[centre + window / 2] - energy[centre - window / 2]) / static_cast<double>(window));
+    double change = 0.0;
+    if (lufs > target + toleranceDb) change = target + toleranceDb - lufs;
+    if (lufs < target - toleranceDb) change = std::min(maxLiftDb, target - toleranceDb - lufs);
+    gainDb[i] = change;
+  }
+  // A moving average around the circle, so the fader glides.
+  const std::size_t reach = toSamples(kLevellerGlideSeconds) / hop;
+  std::vector<double> glide(points);
+  for (std::size_t i = 0; i < points; ++i) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k <= 2 * reach; ++k) sum += gainDb[(i + points - reach % points + k) % points];
+    glide[i] = sum / static_cast<double>(2 * reach + 1);
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t i = j / hop;
+    const double t = static_cast<double>(j % hop) / static_cast<double>(hop);
+    const double db = glide[i] * (1.0 - t) + glide[(i + 1) % points] * t;
+    loop[j] = static_cast<float>(loop[j] * std::pow(10.0, db / 20.0));
+  }
+}
+
 void normaliseTo(Samples& s, double targetLufs, double limit, double (*measure)(const Samples&)) {
   constexpr int kRefinements = 4;
   const double start = measure(s);
@@ -245,6 +284,11 @@ void checkTracks(MixReport& r) {
     if (t.worstMixPeak > kMixPeakLimit)
       r.problems.push_back(t.name + format(": with two effects it peaks at %.2f (at most %.2f)", t.worstMixPeak,
                                            kMixPeakLimit));
+    if (t.seconds < kMinTrackSeconds || t.seconds > kMaxTrackSeconds)
+      r.problems.push_back(t.name + format(": lasts %.0f s, not %.0f", t.seconds, kMinTrackSeconds) +
+                           format(" to %.0f", kMaxTrackSeconds));
+    if (t.bytes > kMaxTrackBytes)
+      r.problems.push_back(t.name + format(": %.0f KiB, more than %.0f", t.bytes / 1024.0, kMaxTrackBytes / 1024.0));
   }
 }
 
@@ -252,7 +296,7 @@ void checkTracks(MixReport& r) {
 
 MixReport measureMix(const std::vector<SoundFile>& effects, const std::vector<SoundFile>& tracks) {
   MixReport r;
-  double quietestTrack = std::numeric_limits<double>::infinity(), loudestTrack = kSilence;
+  double quietestTrack = std::numeric_limits<double>::infinity(), loudestStretch = kSilence;
   for (const SoundFile& f : tracks) {
     TrackMeasure t;
     t.name = f.name;
@@ -262,7 +306,7 @@ MixReport measureMix(const std::vector<SoundFile>& effects, const std::vector<So
     t.integrated = integratedLoudness(f.samples);
     t.shortTermMax = maxShortTermLoudness(f.samples);
     quietestTrack = std::min(quietestTrack, t.integrated);
-    loudestTrack = std::max(loudestTrack, t.integrated);
+    loudestStretch = std::max(loudestStretch, t.shortTermMax);
     r.tracks.push_back(t);
   }
   std::vector<double> gameplayPeaks;
@@ -274,7 +318,7 @@ MixReport measureMix(const std::vector<SoundFile>& effects, const std::vector<So
     e.peak = peak(f.samples);
     e.loudness = maxMomentaryLoudness(f.samples);
     e.phoneLossDb = e.loudness - maxMomentaryLoudness(highPassed(f.samples, kPhoneSpeakerHz));
-    e.minMarginDb = e.loudness - loudestTrack;
+    e.minMarginDb = e.loudness - loudestStretch;
     e.maxMarginDb = e.loudness - quietestTrack;
     e.medianHz = medianFrequency(f.samples);
     if (e.use != EffectUse::Menu) gameplayPeaks.push_back(e.peak);

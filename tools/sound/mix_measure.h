@@ -31,6 +31,12 @@ Samples highPassed(const Samples& s, double hz);
 /// The frequency under which half of the signal's energy lies, in Hz.
 double medianFrequency(const Samples& s);
 
+/// Evens out the sections of a loop, the way a mix rides the music's fader:
+/// every 3 s stretch is brought within `toleranceDb` of the loop's integrated
+/// loudness by a slowly moving gain, worked out around the circle so that
+/// the loop stays seamless. Quiet passes are raised by at most `maxLiftDb`.
+void levelLoop(Samples& loop, double toleranceDb, double maxLiftDb);
+
 /// Brings `s` to `targetLufs` as `measure` hears it, with peaks bent under
 /// `limit` (see applyGain); the gain is refined from the measured result so
 /// that what the limiter takes away is made up.
@@ -39,7 +45,8 @@ void normaliseTo(Samples& s, double targetLufs, double limit, double (*measure)(
 // ---- the bounds of the mix -------------------------------------------------
 
 /// Every gameplay effect stands this far over the music it plays against, in
-/// dB: its loudest 400 ms against the track's integrated loudness.
+/// dB: its loudest 400 ms at least the lower figure over the loudest 3 s of
+/// every track, and at most the higher one over any track as a whole.
 constexpr double kMinEffectMarginDb = 8.0;
 constexpr double kMaxEffectMarginDb = 12.0;
 /// The phone speaker: an effect loses at most half its power through it.
@@ -54,6 +61,11 @@ constexpr double kMixPeakLimit = 0.98;
 constexpr double kCoinLowHz = 1000.0;
 constexpr double kCoinHighHz = 2000.0;
 constexpr double kCoinMaxSeconds = 0.2;
+/// A track lasts long enough that a level's clock (170 s) runs out before it
+/// is heard a second time through, and stays small enough to download.
+constexpr double kMinTrackSeconds = 120.0;
+constexpr double kMaxTrackSeconds = 180.0;
+constexpr long kMaxTrackBytes = 1200 * 1024;
 
 enum class EffectUse { Gameplay, Frequent, Menu };
 

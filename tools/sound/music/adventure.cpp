@@ -1,4 +1,6 @@
-// music_2: adventurous, E minor, galloping bass under a heroic tune.
+// music_2, the desert's: adventurous, E minor, galloping bass under a heroic
+// tune. Played through, then again: the tune an octave up on the softer
+// lead, doubled, the theme without drums, and a last climb in two voices.
 #include "sound/instruments.h"
 #include "sound/music.h"
 
@@ -82,7 +84,13 @@ Song composeAdventure(std::string& error) {
   song.parts.push_back({"arpeggio", voiceOf(pluck(0.25)), c.arpeggio(chords, "0.1 1 2 1", 64), 0.6, 0.15});
   song.parts.push_back({"drums", drumKit(), drums(c), 0.55, 0.0});
   error = c.error();
-  return song;
+  return arrange(song,
+                 playedThenVaried(song, {{0, kIntroBars, {"drums"}, {}, {}, {}},
+                                         {kIntroBars, 12, {"arpeggio"}, {{"lead", "octave"}}, {}, {{"lead", 12}}},
+                                         {12, 20, {"harmony"}, {}, {{"lead", "octave"}}, {}},
+                                         {20, 28, {"drums"}, {}, {}, {}},
+                                         {28, kBars, {}, {}, {{"lead", "harmony"}}, {}}}),
+                 error);
 }
 
 }  // namespace sound

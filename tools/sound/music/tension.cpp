@@ -1,4 +1,6 @@
-// music_3: tense, C minor, a pulsing ostinato under a slow, low tune.
+// music_3, the snow's: cold and sparse, C minor, a slow tune on bells over
+// a quiet pulse and long strings. Played through, then again thinner still:
+// the tune alone over strings, then on the flute, then bells and bass.
 #include "sound/instruments.h"
 #include "sound/music.h"
 
@@ -26,17 +28,12 @@ constexpr std::string_view kAnswer =
 
 constexpr std::string_view kCoda = "C5.16 | Eb5.8 C5.8 | Db5.8 F5.8 | D5.4 F5.4 B4.8 |";
 
-const Groove kHeartbeat{"x..x............", "........o.......", "o.o.o.o.o.o.o.o.", 37};
-const Groove kUrgent{"x..x......x..x..", "....x.......x...", "oooxoooxoooxooox", 38};
+const Groove kHeartbeat{"x...............", "........o.......", "o...o...o...o...", 37};
 
 Notes drums(Composer& c) {
   Notes out;
-  append(out, grooveBars(c, kHeartbeat, 0, 8));
-  append(out, grooveBars(c, kUrgent, 8, 16));
-  append(out, grooveBars(c, kHeartbeat, 16, 24));
-  append(out, grooveBars(c, kUrgent, 24, kBars));
-  for (int bar : {7, 15, 23, 27}) append(out, c.grid("....x.x.x.xxx.xx", kLowTom, 1, c.stepsOfBars(bar)));
-  for (int bar : {8, 24}) append(out, c.grid("x", kCrash, 1, c.stepsOfBars(bar)));
+  append(out, grooveBars(c, kHeartbeat, 0, kBars));
+  for (int bar : {7, 15, 23, 27}) append(out, c.grid("........o...o.o.", kLowTom, 1, c.stepsOfBars(bar)));
   return out;
 }
 
@@ -45,11 +42,11 @@ Notes drums(Composer& c) {
 Song composeTension(std::string& error) {
   Song song;
   song.name = "music_3";
-  song.bpm = 100.0;
+  song.bpm = 92.0;
   song.bars = kBars;
-  song.echoSteps = 4.0;
-  song.echoFeedback = 0.3;
-  song.lowpassHz = 7000.0;
+  song.echoSteps = 6.0;
+  song.echoFeedback = 0.4;
+  song.lowpassHz = 9000.0;
   Composer c(song.stepsPerBar());
   c.setContext(song.name);
   const int spb = song.stepsPerBar();
@@ -57,18 +54,24 @@ Song composeTension(std::string& error) {
   const Chords chords = c.chords(kChords);
   const Notes melody = c.notes(std::string(kTune) + std::string(kAnswer) + std::string(kTune) + std::string(kCoda));
 
-  song.parts.push_back({"lead", voiceOf(brass()), melody, 2.0, 0.2});
-  song.parts.push_back({"harmony", voiceOf(brass()), harmonyUnder(barsOf(melody, 16, 24, spb), chords, 0.75), 1.3,
-                        0.0});
-  song.parts.push_back({"answer doubling", voiceOf(leadPulse(0.25)), transposed(barsOf(melody, 8, 16, spb), 12),
-                        0.6, 0.25});
-  song.parts.push_back({"bass", voiceOf(bassPulse()), c.bass(chords, "1.2 1 1 1 1 1 1 1", 36), 0.5, 0.0});
-  // Root, fifth and a restless top note ticking in sixteenths.
-  song.parts.push_back({"ostinato", voiceOf(pluck(0.25)), c.arpeggio(chords, "0.1 2 3 2 0 2 4 2", 55), 0.8, 0.0});
-  song.parts.push_back({"strings", voiceOf(pad()), padFromChords(chords, 60, 0.0, 1.0, 0.6), 0.8, 0.0});
-  song.parts.push_back({"drums", drumKit(), drums(c), 0.6, 0.0});
+  song.parts.push_back({"lead", bellVoice(1.2, 0.9), melody, 1.0, 0.45});
+  song.parts.push_back({"harmony", voiceOf(softLead()), harmonyUnder(barsOf(melody, 16, 24, spb), chords, 0.75), 0.6,
+                        0.2});
+  song.parts.push_back({"answer doubling", bellVoice(0.8, 0.9), transposed(barsOf(melody, 8, 16, spb), 12), 0.35,
+                        0.5});
+  song.parts.push_back({"bass", voiceOf(bassTriangle()), c.bass(chords, "1.8 5.8", 36), 0.5, 0.0});
+  // Root and fifth in slow eighths, a top note now and then: frost, not hurry.
+  song.parts.push_back({"ostinato", voiceOf(pluck(0.25)), c.arpeggio(chords, "0.2 2 3 2", 55), 0.5, 0.3});
+  song.parts.push_back({"strings", voiceOf(pad()), padFromChords(chords, 60, 0.0, 1.0, 0.6), 0.9, 0.0});
+  song.parts.push_back({"drums", drumKit(), drums(c), 0.45, 0.0});
+  song.parts.push_back({"flute", voiceOf(softLead()), {}, 0.9, 0.3});
   error = c.error();
-  return song;
+  return arrange(song,
+                 playedThenVaried(song, {{0, 8, {"drums", "ostinato", "bass"}, {}, {}, {}},
+                                         {8, 16, {"strings"}, {{"lead", "flute"}}, {}, {}},
+                                         {16, 24, {"ostinato"}, {}, {{"lead", "flute"}}, {}},
+                                         {24, kBars, {"drums", "strings"}, {}, {}, {}}}),
+                 error);
 }
 
 }  // namespace sound

@@ -1,4 +1,6 @@
-// music_1, the title track: bright, D major, bouncing octave bass.
+// music_1, the title track and the meadow's: bright, D major, bouncing
+// octave bass. Played through, then again with the tune on a softer flute,
+// doubled, and a bridge without drums.
 #include "sound/instruments.h"
 #include "sound/music.h"
 
@@ -75,8 +77,14 @@ Song composeTitle(std::string& error) {
   song.parts.push_back(
       {"pad", voiceOf(pad()), barsOf(padFromChords(chords, 62, 0.0, 1.0, 0.7), 16, kBars, spb), 0.7, 0.0});
   song.parts.push_back({"drums", drumKit(), drums(c), 0.6, 0.0});
+  song.parts.push_back({"flute", voiceOf(softLead()), {}, 0.9, 0.25});
   error = c.error();
-  return song;
+  return arrange(song,
+                 playedThenVaried(song, {{0, 8, {"drums"}, {{"lead", "flute"}}, {}, {}},
+                                         {8, 16, {}, {}, {{"lead", "flute"}}, {}},
+                                         {16, 24, {"drums", "arpeggio"}, {{"lead", "flute"}}, {}, {}},
+                                         {24, kBars, {"harmony"}, {}, {{"lead", "flute"}}, {}}}),
+                 error);
 }
 
 }  // namespace sound

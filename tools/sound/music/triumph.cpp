@@ -1,4 +1,6 @@
-// music_5: triumphant, C major with a bright flat seventh, a march.
+// music_5, the castle's and the finale's: triumphant, C major with a bright
+// flat seventh, a march. Played through, then again: the fanfare without
+// drums, doubled by the trumpet, a trumpet-led middle, and a last fanfare.
 #include "sound/instruments.h"
 #include "sound/music.h"
 
@@ -64,7 +66,12 @@ Song composeTriumph(std::string& error) {
   song.parts.push_back({"arpeggio", voiceOf(pluck(0.125)), c.arpeggio(chords, "0.2 1 2 1", 67), 0.8, 0.0});
   song.parts.push_back({"drums", drumKit(), drums(c), 0.55, 0.0});
   error = c.error();
-  return song;
+  return arrange(song,
+                 playedThenVaried(song, {{0, 8, {"drums", "arpeggio"}, {}, {}, {}},
+                                         {8, 16, {}, {}, {{"brass", "trumpet"}}, {}},
+                                         {16, 24, {"brass harmony", "drums"}, {{"brass", "trumpet"}}, {}, {}},
+                                         {24, kBars, {"arpeggio"}, {}, {{"brass", "trumpet"}}, {}}}),
+                 error);
 }
 
 }  // namespace sound

@@ -1,4 +1,6 @@
-// music_4: underground, A minor, a bell tune echoing over a sparse, dry beat.
+// music_4, the cave's: echoing, A minor, a bell tune over a sparse, dry
+// beat. Played through, then again: bells alone over the pad, the tune an
+// octave down, and a last pass on two bells without the pad.
 #include "sound/instruments.h"
 #include "sound/music.h"
 
@@ -44,7 +46,7 @@ Song composeUnderground(std::string& error) {
   song.bpm = 90.0;
   song.bars = kBars;
   song.echoSteps = 3.0;  // a dotted eighth: the echoes fall between the notes
-  song.echoFeedback = 0.45;
+  song.echoFeedback = 0.5;
   song.lowpassHz = 5000.0;
   Composer c(song.stepsPerBar());
   c.setContext(song.name);
@@ -61,7 +63,11 @@ Song composeUnderground(std::string& error) {
   song.parts.push_back({"pad", voiceOf(pad()), padFromChords(chords, 57, 0.0, 1.0, 0.55), 0.8, 0.0});
   song.parts.push_back({"drums", drumKit(), drums(c), 0.6, 0.1});
   error = c.error();
-  return song;
+  return arrange(song,
+                 playedThenVaried(song, {{0, 8, {"drums", "bass"}, {}, {}, {}},
+                                         {8, 16, {"harmony"}, {}, {}, {{"bell", -12}}},
+                                         {16, kBars, {"pad"}, {}, {{"bell", "harmony"}}, {}}}),
+                 error);
 }
 
 }  // namespace sound
