@@ -1,5 +1,9 @@
 # The SDL2 desktop backend (engine/src/backend/sdl): window, drawing, input,
 # audio. The only code that includes SDL headers.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/web_backend.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)

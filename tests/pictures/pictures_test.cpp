@@ -252,7 +252,7 @@ TEST_F(PicturesTest, InterfacePicturesTheGameNamesLoad) {
   std::string error;
   ASSERT_TRUE(engine::loadPictureFile("css_pics/clock_bg.png", picture, error)) << error;
   EXPECT_EQ(picture.width, 120);
-  for (int size : {16, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
     ASSERT_TRUE(engine::loadPictureFile("icons/quarn_" + std::to_string(size) + ".png", picture, error)) << error;
     EXPECT_EQ(picture.width, size);
     EXPECT_EQ(picture.height, size);

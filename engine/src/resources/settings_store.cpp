@@ -206,7 +206,12 @@ SettingsStore::SettingsStore(const std::string& folder, Options options)
   }
   load();
   openJournal();
-  writer_ = std::thread([this] { writerLoop(); });
+  if (options_.writerThread) {
+    writer_ = std::thread([this] { writerLoop(); });
+  } else if (seq_ > foldedSeq_) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    foldOnce(lock);
+  }
 }
 
 SettingsStore::~SettingsStore() {
@@ -215,7 +220,9 @@ SettingsStore::~SettingsStore() {
     stopping_ = true;
   }
   wake_.notify_all();
-  writer_.join();
+  if (writer_.joinable()) {
+    writer_.join();
+  }
   if (journalFd_ >= 0) {
     ::close(journalFd_);
   }
@@ -274,6 +281,10 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
       lock.lock();
     }
   }
+  if (!options_.writerThread) {
+    foldOnce(lock);
+    return;
+  }
   bool unjournaled = journalFailed_;
   lock.unlock();
   wake_.notify_all();
@@ -285,6 +296,12 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
 
 void SettingsStore::flush() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (!options_.writerThread) {
+    if (seq_ > foldedSeq_) {
+      foldOnce(lock);
+    }
+    return;
+  }
   flushWanted_ = seq_;
   wake_.notify_all();
   folded_.wait(lock, [this] { return foldedSeq_ >= flushWanted_ || stopping_; });
@@ -424,7 +441,6 @@ bool SettingsStore::writeSnapshot(const ValueMap& values, std::uint64_t seq, std
 
 void SettingsStore::writerLoop() {
   std::unique_lock<std::mutex> lock(mutex_);
-  bool warned = false;
   while (true) {
     wake_.wait(lock, [this] { return stopping_ || seq_ > foldedSeq_; });
     if (seq_ <= foldedSeq_) {
@@ -435,28 +451,32 @@ void SettingsStore::writerLoop() {
       wake_.wait_for(lock, options_.foldDelay,
                      [this] { return stopping_ || flushWanted_ > foldedSeq_; });
     }
-    ValueMap values = values_;
-    std::uint64_t seq = seq_;
-    std::string previous = lastGoodText_;
-    lock.unlock();
-    bool written = writeSnapshot(values, seq, previous);
-    lock.lock();
-    if (written) {
-      lastGoodText_ = std::move(previous);
-      foldedSeq_ = seq;
-      trimJournal(seq);
-    } else {
-      if (!warned) {
-        warned = true;
-        lock.unlock();
-        logResourceWarning(filePath() + ": cannot write the settings file (" +
-                           std::strerror(errno) + ")");
-        lock.lock();
-      }
-      // Unblock waiters; the journal still holds the values.
-      foldedSeq_ = seq;
+    foldOnce(lock);
+  }
+  folded_.notify_all();
+}
+
+void SettingsStore::foldOnce(std::unique_lock<std::mutex>& lock) {
+  ValueMap values = values_;
+  std::uint64_t seq = seq_;
+  std::string previous = lastGoodText_;
+  lock.unlock();
+  bool written = writeSnapshot(values, seq, previous);
+  lock.lock();
+  if (written) {
+    lastGoodText_ = std::move(previous);
+    foldedSeq_ = seq;
+    trimJournal(seq);
+  } else {
+    if (!writeWarned_) {
+      writeWarned_ = true;
+      lock.unlock();
+      logResourceWarning(filePath() + ": cannot write the settings file (" +
+                         std::strerror(errno) + ")");
+      lock.lock();
     }
-    folded_.notify_all();
+    // Unblock waiters; the journal still holds the values.
+    foldedSeq_ = seq;
   }
   folded_.notify_all();
 }

@@ -91,6 +91,29 @@ TEST_F(SettingsStoreTest, FlushWritesTheFileAndKeepsThePreviousAsBackup) {
   EXPECT_FALSE(fs::exists(file("settings.txt.tmp")));
 }
 
+// The browser's store: no writer thread, so the file must be complete (and
+// the journal folded away) when a set returns, since the page copies the
+// folder to persistent storage right after the frame that saved.
+TEST_F(SettingsStoreTest, WithoutWriterThreadEverySetIsInTheFileWhenItReturns) {
+  const SettingsStore::Options synchronous{std::chrono::hours(1), false};
+  {
+    SettingsStore store(folder_, synchronous);
+    store.setInt("coin_num", 7);
+    const std::string first = read("settings.txt");
+    EXPECT_NE(first.find("i coin_num 7\n"), std::string::npos) << first;
+    EXPECT_EQ(read("settings.journal"), "");
+    store.setBool("play_music", false);
+    EXPECT_NE(read("settings.txt").find("b play_music 0\n"), std::string::npos);
+    EXPECT_EQ(read("settings.txt.bak"), first);
+  }
+  write("settings.txt", "garbage\n");
+  SettingsStore store(folder_, synchronous);
+  EXPECT_EQ(store.intValue("coin_num"), 7);  // from the backup
+  EXPECT_NE(read("settings.txt").find("i coin_num 7\n"), std::string::npos)
+      << "the bad file is replaced at once, not when a writer would have woken";
+  EXPECT_EQ(warnings_.size(), 1u);
+}
+
 TEST_F(SettingsStoreTest, CorruptFileIsKeptAsideAndTheBackupUsed) {
   {
     SettingsStore store(folder_);

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     kitFrames.push_back({p.file, p.image});
   }
   pictures::FrameList icons;
-  for (int size : {16, 32, 48, 64, 128, 256}) {
+  for (int size : {16, 32, 48, 64, 128, 192, 256, 512}) {
     const std::string file = "icons/quarn_" + std::to_string(size) + ".png";
     const pictures::Image icon = pictures::applicationIcon(size);
     out.png(file, icon);

@@ -22,14 +22,24 @@ namespace engine {
 /// and renamed over the old one, and the previous good file is kept as a
 /// backup. A corrupt file gives one warning, is kept aside as ".bad", and the
 /// backup (else an empty store) is used. Formats: docs/formats.md.
+/// Without threads (the browser) every set folds the journal itself before it
+/// returns.
 ///
 /// Keys are printable ASCII without blanks. Use from the main thread.
 class SettingsStore {
  public:
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kThreadsAvailable = false;  // the page runs without cross-origin isolation
+#else
+  static constexpr bool kThreadsAvailable = true;
+#endif
+
   struct Options {
     /// How long the writer waits after a set before folding the journal into
     /// the settings file, milliseconds. Sets arriving meanwhile share one write.
     std::chrono::milliseconds foldDelay{500};
+    /// false: no writer thread; each set writes the settings file at once.
+    bool writerThread = kThreadsAvailable;
   };
 
   /// Opens (creating the folder if needed) and loads the store in folder.
@@ -73,6 +83,8 @@ class SettingsStore {
   void replayJournal(std::uint64_t baseSeq);
   void openJournal();
   void writerLoop();
+  /// Writes the current values to the file; called and returns with lock held.
+  void foldOnce(std::unique_lock<std::mutex>& lock);
   bool writeSnapshot(const ValueMap& values, std::uint64_t seq, std::string& previous);
   void trimJournal(std::uint64_t foldedSeq);
 
@@ -88,6 +100,7 @@ class SettingsStore {
   std::uint64_t flushWanted_ = 0; // seq a flush() waits for
   bool stopping_ = false;
   bool journalFailed_ = false;
+  bool writeWarned_ = false;
   int journalFd_ = -1;
   std::string lastGoodText_;      // current settings file, becomes the backup
   std::deque<std::pair<std::uint64_t, std::string>> unfoldedLines_;  // journal lines not yet in the file

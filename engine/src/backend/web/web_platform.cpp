@@ -1,0 +1,275 @@
+// runPlatform in the browser: the page's canvas, a frame loop driven by the
+// browser's animation frames, and page visibility as background and
+// foreground. Drawing, input, fonts and audio are the SDL backend's.
+//
+// The canvas is sized by the page's style sheet; SDL follows it (and the
+// device's pixel ratio) on every resize and orientation change, and each new
+// size in pixels goes through the game's design-resolution rule. Only the
+// page being hidden sends the game to the background: a page without the
+// keyboard focus is still being watched.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "backend/sdl/sdl_fonts.h"
+#include "backend/sdl/sdl_input.h"
+#include "backend/sdl/sdl_renderer.h"
+#include "backend/web/web_page.h"
+#include "engine/application.h"
+#include "engine/desktop_audio.h"
+#include "engine/frame_clock.h"
+#include "engine/platform.h"
+#include "engine/resources/audio_engine.h"
+#include "engine/resources/picture_cache.h"
+#include "engine/resources/settings_store.h"
+#include "engine/resources/sprite_sheet_cache.h"
+#include "engine/resources/web_address.h"
+#include "engine/scene_director.h"
+#include "engine/time.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Quarn";
+constexpr uint64_t kTicksPerSecond = 1000000;  // the clock counts microseconds
+constexpr int kMaxCatchUpSteps = 4;            // logic steps one animation frame may run after a stall
+constexpr uint64_t kJitterPerSecond = 2000;    // animation-frame jitter tolerance: 1/2000 s
+
+constexpr int kExitLaunchFailed = 1;
+
+uint64_t nowTicks() { return static_cast<uint64_t>(emscripten_get_now() * (kTicksPerSecond / 1000.0)); }
+
+class WebPlatform {
+public:
+    WebPlatform(Application& app, const PlatformOptions& options)
+        : app_(app), options_(options), clock_(kTicksPerSecond, kStepsPerSecond, kMaxCatchUpSteps,
+                                               kTicksPerSecond / kJitterPerSecond) {}
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    /// Opens the canvas and launches the application; false on failure.
+    bool start();
+    /// One animation frame: events, the logic steps due, one drawing.
+    void frame();
+    /// The page calls this itself: while hidden it gets no animation frames
+    /// in which an SDL event could be read.
+    void setPageHidden(bool hidden) { hidden ? enterBackground() : enterForeground(); }
+
+private:
+    bool openWindow();
+    void installHooks();
+    void installAudio();
+    void updateFrameSize();
+    void pumpEvents();
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void enterBackground();
+    void enterForeground();
+    bool step();
+    void finish();
+
+    Application& app_;
+    PlatformOptions options_;
+    SceneDirector& director_ = *SceneDirector::instance();
+    FrameClock clock_;
+    uint64_t lastTicks_ = 0;
+
+    std::unique_ptr<sdl::FontLibrary> fonts_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<sdl::SdlRenderer> renderer_;
+    std::unique_ptr<sdl::InputRouter> input_;
+    bool launched_ = false;
+    bool background_ = false;
+    bool clockReset_ = true;
+    long stepsRun_ = 0;
+};
+
+bool WebPlatform::start() {
+    fonts_ = std::make_unique<sdl::FontLibrary>();
+    if (!openWindow()) return false;
+    installHooks();
+    installAudio();
+    director_.setRenderer(nullptr);  // drawing happens once per animation frame, not per step
+    updateFrameSize();
+    if (!app_.onLaunched()) {
+        std::fprintf(stderr, "quarn: the application did not launch\n");
+        return false;
+    }
+    launched_ = true;
+    return true;
+}
+
+bool WebPlatform::openWindow() {
+    // A touch is a touch: the page never sees a mouse made up from it.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "quarn: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    const ContextAttributes attributes = app_.contextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.windowWidth,
+                               options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::fprintf(stderr, "quarn: cannot use the page's canvas: %s\n", SDL_GetError());
+        return false;
+    }
+    // The browser paces the frames: no swap interval to wait for.
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer_) {
+        std::fprintf(stderr, "quarn: no WebGL (%s); drawing without it\n", SDL_GetError());
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!sdlRenderer_) {
+        std::fprintf(stderr, "quarn: cannot draw in the canvas: %s\n", SDL_GetError());
+        return false;
+    }
+    renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
+    input_ = std::make_unique<sdl::InputRouter>(window_);
+    return true;
+}
+
+void WebPlatform::installHooks() {
+    fonts_->install();
+    PictureCache::install();
+    SpriteSheetCache::install();
+    setDefaultSaveFolderProvider([] { return std::string(web::kSaveFolder); });
+    setWebAddressLauncher(&web::openInNewTab);
+}
+
+void WebPlatform::installAudio() {
+    if (options_.mute) {
+        AudioEngine::install(nullptr);
+        return;
+    }
+    std::string error;
+    std::unique_ptr<AudioEngine> audio = createDesktopAudioEngine(error);
+    if (!audio) std::fprintf(stderr, "quarn: no Web Audio (%s); playing without sound\n", error.c_str());
+    AudioEngine::install(std::move(audio));
+}
+
+void WebPlatform::updateFrameSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const Size pixels(static_cast<float>(w), static_cast<float>(h));
+    if (pixels == director_.frameSize()) return;
+    director_.setFrameSize(pixels);
+    if (launched_ && options_.onFrameResized) options_.onFrameResized(pixels);
+}
+
+void WebPlatform::frame() {
+    pumpEvents();
+    const uint64_t now = nowTicks();
+    const uint64_t elapsed = lastTicks_ == 0 ? 0 : now - lastTicks_;
+    lastTicks_ = now;
+    int steps = 0;
+    bool running = true;
+    if (clockReset_ || !director_.isAnimating()) {
+        clock_.reset();
+        clockReset_ = false;
+    } else {
+        const int due = clock_.advance(elapsed);
+        for (; steps < due && running; ++steps) running = step();
+    }
+    if (!running || director_.isEnded()) {
+        finish();
+        return;
+    }
+    if (!background_) {
+        director_.drawFrame(*renderer_);
+        SDL_RenderPresent(sdlRenderer_);
+    }
+    web::frameDone(steps);
+}
+
+bool WebPlatform::step() {
+    if (director_.isEnded()) return false;
+    if (director_.isAnimating()) {
+        if (options_.beforeFrame) options_.beforeFrame(static_cast<long>(director_.frameNumber()) + 1);
+        director_.mainLoop();
+        ++stepsRun_;
+    }
+    if (director_.isEnded()) return false;
+    return options_.maxFrames < 0 || stepsRun_ < options_.maxFrames;
+}
+
+void WebPlatform::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            handleWindowEvent(event.window);
+        } else {
+            input_->handle(event);
+        }
+    }
+}
+
+void WebPlatform::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: input_->releaseAll(); break;
+        default: break;
+    }
+}
+
+void WebPlatform::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    input_->releaseAll();
+    app_.onEnterBackground();
+    web::pageHidden();
+}
+
+void WebPlatform::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    clockReset_ = true;  // the time away is not caught up
+    app_.onEnterForeground();
+}
+
+void WebPlatform::finish() {
+    emscripten_cancel_main_loop();
+    SettingsStore::closeShared();
+    AudioEngine::instance().end();
+    AudioEngine::install(nullptr);
+    web::gameEnded();
+}
+
+void runFrame(void* platform) { static_cast<WebPlatform*>(platform)->frame(); }
+
+// Lives as long as the page: the browser calls the loop after runPlatform.
+WebPlatform* thePlatform = nullptr;
+
+}  // namespace
+
+int runPlatform(Application& app, const PlatformOptions& options) {
+    WebPlatform* platform = thePlatform = new WebPlatform(app, options);
+    if (!platform->start()) {
+        web::launchFailed();
+        return kExitLaunchFailed;
+    }
+    // Never returns: the browser runs the loop from here on, and the caller's
+    // locals stay in place for it.
+    emscripten_set_main_loop_arg(&runFrame, platform, 0, 1);
+    return 0;
+}
+
+}  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quarn_web_visibility(int hidden) {
+    if (engine::thePlatform != nullptr) engine::thePlatform->setPageHidden(hidden != 0);
+}
