@@ -148,26 +148,32 @@ quarn_web_deps() {
   local apt_dir="$out/apt" prefix="$out/prefix" keys
   quarn_web_prepare_apt "$apt_dir"
   keys="$(quarn_web_lib_keys "$apt_dir")"
-  [ -f "$out/keys" ] && [ "$(cat "$out/keys")" = "$keys" ] && return 0
   local cache="${QUARN_WEB_DEPS_CACHE-}" set_key
   set_key="$(echo "$keys" | sha256sum | cut -c1-16)"
-  if [ -n "$cache" ] && [ -f "$cache/$set_key/keys" ]; then
+  if [ -f "$out/keys" ] && [ "$(cat "$out/keys")" = "$keys" ]; then
+    :
+  elif [ -n "$cache" ] && [ -f "$cache/$set_key/keys" ]; then
     echo "Browser libraries: from the cache $cache/$set_key" >&2
     rm -rf "$prefix" && cp -a "$cache/$set_key/prefix" "$prefix" && cp "$cache/$set_key/keys" "$out/keys"
-    return 0
+  else
+    quarn_web_build_libs "$out" "$keys"
   fi
-  local lib key
+  if [ -n "$cache" ] && [ ! -f "$cache/$set_key/keys" ]; then
+    rm -rf "$cache/$set_key.tmp" && mkdir -p "$cache/$set_key.tmp" &&
+      cp -a "$prefix" "$out/keys" "$cache/$set_key.tmp/" && rm -rf "$cache/$set_key" &&
+      mv "$cache/$set_key.tmp" "$cache/$set_key"
+  fi
+}
+
+# Builds the libraries whose keys changed, in order.
+quarn_web_build_libs() {
+  local out="$1" keys="$2" lib key
   while read -r lib key; do
     grep -qx "$lib $key" "$out/keys" 2>/dev/null && continue
-    quarn_web_build_lib "$lib" "$apt_dir" "$out/src" "$prefix"
+    quarn_web_build_lib "$lib" "$out/apt" "$out/src" "$out/prefix"
     # Recorded after each library, so an interrupted build resumes there.
     { grep -v "^$lib " "$out/keys" 2>/dev/null || true; echo "$lib $key"; } > "$out/keys.new"
     mv "$out/keys.new" "$out/keys"
   done <<< "$keys"
   printf '%s\n' "$keys" > "$out/keys"
-  if [ -n "$cache" ]; then
-    rm -rf "$cache/$set_key.tmp" && mkdir -p "$cache/$set_key.tmp" &&
-      cp -a "$prefix" "$out/keys" "$cache/$set_key.tmp/" && rm -rf "$cache/$set_key" &&
-      mv "$cache/$set_key.tmp" "$cache/$set_key"
-  fi
 }
