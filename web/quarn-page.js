@@ -4,9 +4,10 @@
 // hooks the browser test reads.
 //
 // Launch options: "?level=N" goes straight to level N; "?mute" plays without
-// sound. A test may set window.quarnLaunch = { args: [...], inputScript: "..." }
-// before this script runs: extra command-line arguments, and a scripted input
-// in the format of the desktop's --input file.
+// sound; "?renderer=software" draws without WebGL. A test may set
+// window.quarnLaunch = { args: [...], inputScript: "..." } before this script
+// runs: extra command-line arguments, and a scripted input in the format of
+// the desktop's --input file.
 (function () {
   "use strict";
 
@@ -41,6 +42,7 @@
     const level = query.get("level");
     if (level !== null && LEVEL_PATTERN.test(level)) args.push("--level", level);
     if (query.has("mute")) args.push("--mute");
+    if (query.get("renderer") === "software") args.push("--renderer", "software");
     const launch = window.quarnLaunch || {};
     if (Array.isArray(launch.args)) args.push(...launch.args.map(String));
     if (typeof launch.inputScript === "string") args.push("--input", INPUT_FILE);

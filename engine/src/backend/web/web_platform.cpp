@@ -33,6 +33,7 @@
 #include "engine/resources/web_address.h"
 #include "engine/scene_director.h"
 #include "engine/time.h"
+#include "engine/verbose.h"
 
 namespace engine {
 
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<sdl::SdlRenderer> renderer_;
     std::unique_ptr<sdl::InputRouter> input_;
     bool launched_ = false;
+    bool drawn_ = false;
     bool background_ = false;
     bool clockReset_ = true;
     long stepsRun_ = 0;
@@ -104,6 +106,7 @@ bool WebPlatform::start() {
         return false;
     }
     launched_ = true;
+    traceStartUp("application launched");
     return true;
 }
 
@@ -116,6 +119,7 @@ bool WebPlatform::openWindow() {
         std::fprintf(stderr, "quarn: cannot start the video system: %s\n", SDL_GetError());
         return false;
     }
+    traceStartUp("video system");
     IMG_Init(IMG_INIT_PNG);
     const ContextAttributes attributes = app_.contextAttributes();
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
@@ -128,15 +132,18 @@ bool WebPlatform::openWindow() {
         return false;
     }
     // The browser paces the frames: no swap interval to wait for.
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdlRenderer_) {
-        std::fprintf(stderr, "quarn: no WebGL (%s); drawing without it\n", SDL_GetError());
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (options_.renderer != RendererKind::Software) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdlRenderer_) std::fprintf(stderr, "quarn: no WebGL (%s); drawing without it\n", SDL_GetError());
     }
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
         std::fprintf(stderr, "quarn: cannot draw in the canvas: %s\n", SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) verboseLog("renderer: %s", info.name);
+    traceStartUp("canvas and renderer");
     renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
     input_ = std::make_unique<sdl::InputRouter>(window_);
     return true;
@@ -191,6 +198,8 @@ void WebPlatform::frame() {
     if (!background_) {
         director_.drawFrame(*renderer_);
         SDL_RenderPresent(sdlRenderer_);
+        if (!drawn_) traceStartUp("first frame drawn");
+        drawn_ = true;
     }
     web::frameDone(steps);
 }
