@@ -132,7 +132,10 @@
 
   // ---- what the browser test reads ----
 
-  const frames = { animationFrames: 0, steps: 0, firstFrameAt: null, titleAt: null };
+  // workMs: time spent in the game's frame callbacks (steps and drawing
+  // commands; the browser rasterises later, elsewhere).
+  const frames = { animationFrames: 0, steps: 0, workMs: 0, firstFrameAt: null, titleAt: null };
+  let frameStart = 0;
 
   window.quarnState = function () {
     if (frames.firstFrameAt === null) return null;  // the game has not started
@@ -188,6 +191,8 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     quarnFrameDone: frameDone,
+    preMainLoop: () => { frameStart = performance.now(); },
+    postMainLoop: () => { frames.workMs += performance.now() - frameStart; },
     quarnPageHidden: () => {
       save.dirty = true;
       syncSaveFolder();

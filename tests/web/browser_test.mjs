@@ -97,11 +97,17 @@ async function countFrames(page, ms) {
   return page.evaluate((windowMs) => new Promise((done) => {
     let frames = 0;
     const steps0 = window.quarnFrames.steps;
+    const work0 = window.quarnFrames.workMs;
+    const gameFrames0 = window.quarnFrames.animationFrames;
     const start = performance.now();
     const tick = (now) => {
       frames += 1;
       if (now - start < windowMs) requestAnimationFrame(tick);
-      else done({ seconds: (now - start) / 1000, animationFrames: frames, steps: window.quarnFrames.steps - steps0 });
+      else {
+        const gameFrames = window.quarnFrames.animationFrames - gameFrames0;
+        done({ seconds: (now - start) / 1000, animationFrames: frames, steps: window.quarnFrames.steps - steps0,
+               workMsPerFrame: (window.quarnFrames.workMs - work0) / Math.max(1, gameFrames) });
+      }
     };
     requestAnimationFrame(tick);
   }), ms);
