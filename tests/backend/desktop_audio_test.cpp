@@ -1,10 +1,18 @@
 // The SDL2_mixer audio engine on SDL's dummy audio driver: ids, overlap,
-// music replacement, preload callbacks and failures.
+// music replacement, preload callbacks and failures; on its disk driver, what
+// the mix of many sounds at once comes to.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -111,6 +119,47 @@ TEST_F(DesktopAudio, NothingPlaysAfterTheEnd) {
     audio_->pauseAll();
     audio_->resumeAll();
     audio_->end();
+}
+
+// Loud effects struck together over the music, as a busy moment of a level
+// does (a row of blocks broken at a run): the mixer's master stage keeps every
+// sample off full scale.
+TEST(DesktopAudioMix, ManyLoudSoundsAtOnceNeverClip) {
+    const std::string file = ::testing::TempDir() + "quarn_mix.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);  // write as fast as it mixes
+    FileAccess::instance().setResourceRoot(QUARN_RES_DIR);
+    FileAccess::instance().resetSearchPaths();
+    std::string error;
+    std::unique_ptr<AudioEngine> audio = createDesktopAudioEngine(error);
+    ASSERT_NE(audio, nullptr) << error;
+    audio->play("sound/music_5.ogg", true, 1.f);
+    for (const char* effect : {"Break Block", "Break Block", "Break Block", "Coin", "Coin", "Hit", "Hit", "Fireball"}) {
+        audio->play(std::string("sound/") + effect + ".ogg", false, 1.f);
+    }
+    // Half a second of mix, however slowly the mixing thread gets to run.
+    constexpr std::streamoff kBytes = 44100 * 2 * 2 / 2;
+    for (int wait = 0; wait < 500; ++wait) {
+        std::ifstream grown(file, std::ios::binary | std::ios::ate);
+        if (grown && grown.tellg() >= kBytes) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    audio->end();
+    audio.reset();
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    std::int16_t sample;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+    ASSERT_GE(static_cast<std::streamoff>(samples.size() * sizeof sample), kBytes);
+    int loudest = 0;
+    for (std::int16_t s : samples) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    EXPECT_LT(loudest, 32767) << "the mix clipped";
+    EXPECT_GT(loudest, 32767 / 2) << "eight effects at once should be loud";
+    std::remove(file.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "backend/sdl/master_limiter.h"
 #include "engine/desktop_audio.h"
 #include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
@@ -20,7 +22,11 @@ constexpr int kBufferSamples = 1024; // per channel: ~23 ms, short enough for ef
 constexpr int kEffectChannels = 32;  // effects that may sound at once
 
 int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * sdl::kMixHeadroom * MIX_MAX_VOLUME));
+}
+
+void limitMixedStream(void*, Uint8* stream, int bytes) {
+    sdl::limitMix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
 }
 
 class MixerAudioEngine : public AudioEngine {
@@ -45,6 +51,13 @@ public:
         }
         deviceOpen_ = true;
         Mix_AllocateChannels(kEffectChannels);
+        // The limiter reads 16-bit samples; a device that took another format
+        // plays the sounds at their mixed share, quieter but unclipped.
+        Uint16 format = 0;
+        int frequency = 0, channels = 0;
+        if (Mix_QuerySpec(&frequency, &format, &channels) == 1 && format == AUDIO_S16SYS) {
+            Mix_SetPostMix(limitMixedStream, nullptr);
+        }
         return true;
     }
 
