@@ -2,9 +2,8 @@
 
 #include "engine/geometry.h"
 
-// The part of the design area that is on screen, in design points. Read from
-// the scene director on first use and kept once it is non-empty (the design
-// resolution is set once, at start-up).
+// The part of the design area that is on screen, in design points, as the
+// scene director has it now (it follows the window's shape).
 class VisibleRect {
 public:
     /// (x, y, w, h): the visible origin and size.

@@ -119,6 +119,10 @@ void GameScene::addBackgrounds() {
         sprite = engine::Sprite::createWithFrameName("bg1.png");
         if (sprite == nullptr) continue;
         sprite->setAnchor(kBottomLeft);
+        // The far sky is a soft picture stored small: it is stretched to the
+        // design width.
+        const float width = sprite->contentSize().width;
+        if (width > 0.f) sprite->setScale(designSize.width / width);
         addChild(sprite, kBackgroundZ);
     }
     for (engine::Sprite*& sprite : bg2Sprites) {

@@ -89,8 +89,8 @@ private:
     // Camera parts.
     float cameraTargetX(const engine::Vec2& p) const;
     float cameraNewY(float cy) const;
-    void scrollFarBackground(float cx, float newX, float newY);
-    void scrollNearBackground(float cx, float newX, float newY);
+    void scrollFarBackground(float newX, float newY);
+    void scrollNearBackground(float newX, float newY);
 
     // Frame-loop parts (game_scene_update.cpp), in the order they run.
     struct FrameStart;

@@ -1,11 +1,12 @@
 // The camera: the whole scene layer moves under the screen to keep the hero in
 // view, while the HUD and the corner light move the other way so that they
-// stay put on the screen. The two backgrounds scroll slower and swap their
-// copies so that they never run out.
+// stay put on the screen. The two backgrounds scroll slower and move their
+// copies along so that they always cover the screen.
 #include <algorithm>
 
 #include "app/data_stub.h"
 #include "app/game_constants.h"
+#include "app/visible_rect.h"
 #include "characters/player.h"
 #include "engine/resources/tile_map.h"
 #include "engine/sprite.h"
@@ -31,17 +32,18 @@ constexpr float kNearShare = 2.f;
 
 }  // namespace
 
+// The hero is centred in the visible width, and neither end of the level
+// comes inside it (on a level narrower than the visible width the right end
+// wins). On a 16:9 screen the visible width is the design width.
 float GameScene::cameraTargetX(const engine::Vec2& p) const {
-    const float screenWidth = designSize.width;
+    const engine::Rect visible = VisibleRect::getVisibleRect();
     DataStub& data = *DataStub::getInstance();
     const float mapWidth = (data.tileMapLayer != nullptr && data.tileMapLayer->tileMap != nullptr)
                                ? data.tileMapLayer->tileMap->contentSize().width
-                               : screenWidth;
-    const float left = p.x - screenWidth / 2.f;
-    float tx = -left;
-    if (left < 0.f) tx = 0.f;
-    // On a level narrower than the screen this rule wins.
-    if (left > mapWidth - screenWidth) tx = -(mapWidth - screenWidth);
+                               : designSize.width;
+    float tx = visible.midX() - p.x;
+    tx = std::min(tx, visible.minX());
+    tx = std::max(tx, visible.maxX() - mapWidth);
     return tx;
 }
 
@@ -70,30 +72,42 @@ void GameScene::playerAtCenter() {
     if (hud != nullptr) hud->setPositionY(-newY);
     if (lightSprite != nullptr) lightSprite->setPositionY(lightPosition.y - newY);
 
-    scrollFarBackground(cx, newX, newY);
-    scrollNearBackground(cx, newX, newY);
+    scrollFarBackground(newX, newY);
+    scrollNearBackground(newX, newY);
 }
 
-// The recycling tests use the layer's x from before this frame's move, and a
-// changed offset shows from the next frame on.
-void GameScene::scrollFarBackground(float cx, float newX, float newY) {
-    engine::Sprite* first = bg1Sprites[0];
-    engine::Sprite* second = bg1Sprites[1];
-    if (first == nullptr || second == nullptr) return;
-    const float width = first->contentSize().width;
-    first->setPosition(bg1Offset - kFarLag * newX, -newY);
-    second->setPosition(first->position().x + width, -newY);
-    if (cx + first->position().x <= -width) bg1Offset += width;
-    if (cx + second->position().x >= width && player->velocity.x < 0.f) bg1Offset -= width;
+namespace {
+
+// The two copies of a background stand side by side, the first at the layer
+// x `first` (offset included). The offset moves by whole picture widths so
+// that on the screen the first copy starts at or left of the visible left
+// edge and less than one width before it: with pictures at least as wide as
+// the visible area no column is ever bare.
+void placeCopies(engine::Sprite* const copies[2], float& offset, float first, float layerX, float y) {
+    const float width = copies[0]->boundingBox().size.width;
+    if (width <= 0.f) return;
+    const float visibleLeft = VisibleRect::getVisibleRect().minX();
+    float screenX = layerX + first + offset;
+    while (screenX > visibleLeft) {
+        offset -= width;
+        screenX -= width;
+    }
+    while (screenX + width <= visibleLeft) {
+        offset += width;
+        screenX += width;
+    }
+    copies[0]->setPosition(first + offset, y);
+    copies[1]->setPosition(first + offset + width, y);
 }
 
-void GameScene::scrollNearBackground(float cx, float newX, float newY) {
-    engine::Sprite* first = bg2Sprites[0];
-    engine::Sprite* second = bg2Sprites[1];
-    if (first == nullptr || second == nullptr) return;
-    const float width = first->contentSize().width;
-    first->setPosition(bg2Offset - newX / kNearShare, -newY / kNearShare);
-    second->setPosition(first->position().x + width, -newY / kNearShare);
-    if (cx + first->position().x <= -width && player->velocity.x >= 0.f) bg2Offset += width;
-    if (cx + second->position().x >= width && player->velocity.x < 0.f) bg2Offset -= width;
+}  // namespace
+
+void GameScene::scrollFarBackground(float newX, float newY) {
+    if (bg1Sprites[0] == nullptr || bg1Sprites[1] == nullptr) return;
+    placeCopies(bg1Sprites, bg1Offset, -kFarLag * newX, newX, -newY);
+}
+
+void GameScene::scrollNearBackground(float newX, float newY) {
+    if (bg2Sprites[0] == nullptr || bg2Sprites[1] == nullptr) return;
+    placeCopies(bg2Sprites, bg2Offset, -newX / kNearShare, newX, -newY / kNearShare);
 }

@@ -54,7 +54,10 @@ bool LevelSelectScene::init() {
     if (!engine::Layer::init()) return false;
     DataStub& data = *DataStub::getInstance();
 
-    pageView_ = engine::PageView::create(designSize);
+    // As high as the visible area, so that both rows of tiles and the page
+    // dots below them show on every screen shape.
+    const engine::Rect visible = VisibleRect::getVisibleRect();
+    pageView_ = engine::PageView::create(engine::Size(designSize.width, visible.size.height));
     pageView_->setTouchEnabled(true);
     pageView_->setSwallowTouches(false);
     pageView_->setIndicatorEnabled(true);
@@ -72,8 +75,7 @@ bool LevelSelectScene::init() {
     back->setSwallowTouches(true);
     onRelease(back, [this] { goBack(); });
 
-    const engine::Size size = pageView_->contentSize();
-    pageView_->setPosition((designSize.width - size.width) / 2, (designSize.height - size.height) / 2);
+    pageView_->setPosition((designSize.width - pageView_->contentSize().width) / 2, visible.minY());
     addChild(pageView_);
     addChild(back);
     pageView_->jumpToPage(static_cast<std::size_t>((reach - 1) / kLevelsPerPage));

@@ -26,32 +26,51 @@ TEST(PatchToString, WritesAsADefaultStreamDoes) {
     EXPECT_EQ(patch::to_string(StageType::Failed), "3");
 }
 
-// VisibleRect keeps the first non-empty area it reads for the life of the
-// process, and launching the game (other tests) reads it, so the checks run in
-// a process of their own that starts with nothing read (a fresh run of this
-// test alone, not a fork).
 TEST(VisibleRect, NinePointsOfTheVisibleArea) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            engine::SceneDirector* director = engine::SceneDirector::instance();
-            director->reset();
-            director->setFrameSize(engine::Size(960, 640));
-            applyDesignResolution(engine::Size(960, 640));  // visible (88, 0) 960 x 640
+    engine::SceneDirector* director = engine::SceneDirector::instance();
+    director->reset();
+    director->setFrameSize(engine::Size(960, 640));
+    applyDesignResolution(engine::Size(960, 640));  // visible (88, 0) 960 x 640
 
-            const bool all = VisibleRect::getVisibleRect() == engine::Rect(88, 0, 960, 640) &&
-                             VisibleRect::left() == engine::Vec2(88, 320) &&
-                             VisibleRect::right() == engine::Vec2(1048, 320) &&
-                             VisibleRect::top() == engine::Vec2(568, 640) &&
-                             VisibleRect::bottom() == engine::Vec2(568, 0) &&
-                             VisibleRect::center() == engine::Vec2(568, 320) &&
-                             VisibleRect::leftTop() == engine::Vec2(88, 640) &&
-                             VisibleRect::rightTop() == engine::Vec2(1048, 640) &&
-                             VisibleRect::leftBottom() == engine::Vec2(88, 0) &&
-                             VisibleRect::rightBottom() == engine::Vec2(1048, 0);
-            std::_Exit(all ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(VisibleRect::getVisibleRect(), engine::Rect(88, 0, 960, 640));
+    EXPECT_EQ(VisibleRect::left(), engine::Vec2(88, 320));
+    EXPECT_EQ(VisibleRect::right(), engine::Vec2(1048, 320));
+    EXPECT_EQ(VisibleRect::top(), engine::Vec2(568, 640));
+    EXPECT_EQ(VisibleRect::bottom(), engine::Vec2(568, 0));
+    EXPECT_EQ(VisibleRect::center(), engine::Vec2(568, 320));
+    EXPECT_EQ(VisibleRect::leftTop(), engine::Vec2(88, 640));
+    EXPECT_EQ(VisibleRect::rightTop(), engine::Vec2(1048, 640));
+    EXPECT_EQ(VisibleRect::leftBottom(), engine::Vec2(88, 0));
+    EXPECT_EQ(VisibleRect::rightBottom(), engine::Vec2(1048, 0));
+    director->reset();
+}
+
+// A resized window (or full screen) changes the visible area; every screen
+// built afterwards must be laid out for the new shape.
+TEST(VisibleRect, FollowsTheWindowWhenItIsResized) {
+    const struct {
+        engine::Size window;
+        engine::Rect visible;
+    } shapes[] = {
+        {{1136, 640}, {0, 0, 1136, 640}},
+        {{1024, 768}, {88, 0, 960, 720}},
+        {{960, 640}, {88, 0, 960, 640}},
+        {{2272, 1280}, {0, 0, 1136, 640}},
+    };
+    engine::SceneDirector* director = engine::SceneDirector::instance();
+    director->reset();
+    for (const auto& s : shapes) {
+        SCOPED_TRACE(testing::Message() << s.window.width << " x " << s.window.height);
+        director->setFrameSize(s.window);
+        applyDesignResolution(s.window);
+        const engine::Rect r = VisibleRect::getVisibleRect();
+        constexpr float kSlack = 0.01f;  // points; the scale is a float division
+        EXPECT_NEAR(r.minX(), s.visible.minX(), kSlack);
+        EXPECT_NEAR(r.minY(), s.visible.minY(), kSlack);
+        EXPECT_NEAR(r.size.width, s.visible.size.width, kSlack);
+        EXPECT_NEAR(r.size.height, s.visible.size.height, kSlack);
+    }
+    director->reset();
 }
 
 TEST(RunSummary, OneJsonLine) {

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/quarn_application.h"
+#include "app/visible_rect.h"
+#include "engine/texture.h"
 
 #include "engine/sprite.h"
 #include "game_world.h"
@@ -147,8 +154,8 @@ TEST_F(CameraRecyclingTest, BackgroundCopiesAreRecycledBothWays) {
     engine::Sprite* const* near = scene->bg2Sprites;
     ASSERT_NE(far[0], nullptr);
     ASSERT_NE(near[0], nullptr);
-    const float farWidth = far[0]->contentSize().width;
-    const float nearWidth = near[0]->contentSize().width;
+    const float farWidth = far[0]->boundingBox().size.width;
+    const float nearWidth = near[0]->boundingBox().size.width;
     constexpr float kSpeed = 5.f;
     const float levelEnd = kWideLevelTiles * game_test::kTile - kScreenWidth;
 
@@ -178,6 +185,107 @@ TEST_F(CameraRecyclingTest, BackgroundCopiesAreRecycledBothWays) {
         expectCovered(near, nearWidth, 2.f * kSpeed);
     }
     EXPECT_LT(scene->bg2Offset, nearWidth);
+}
+
+// How dark each column of a background picture is: the sum of red, green and
+// blue over the opaque pixels of its bottom rows, averaged (0 to 765); -1 for
+// a column with none.
+std::vector<int> columnDarkness(const engine::Sprite& copy) {
+    constexpr int kBottomRows = 40;
+    const engine::Texture* texture = copy.texture();
+    const engine::Rect r = copy.textureRect();
+    std::vector<int> dark;
+    if (texture == nullptr || texture->pixels().empty()) return dark;
+    const int x0 = static_cast<int>(r.minX()), w = static_cast<int>(r.size.width);
+    const int yEnd = static_cast<int>(r.maxY()), yStart = yEnd - kBottomRows;
+    for (int x = x0; x < x0 + w; ++x) {
+        long sum = 0;
+        int count = 0;
+        for (int y = yStart; y < yEnd; ++y) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(texture->width()) +
+                                   static_cast<std::size_t>(x)) * 4;
+            const auto& px = texture->pixels();
+            if (px[i + 3] == 0) continue;
+            sum += px[i] + px[i + 1] + px[i + 2];
+            ++count;
+        }
+        dark.push_back(count == 0 ? -1 : static_cast<int>(sum / count));
+    }
+    return dark;
+}
+
+// At every scroll position of a full cycle of the near background, each
+// screen column shows one of the two copies of each background (no bare
+// column), and no column is a dark line between lighter ones (no seam where
+// the copies meet).
+TEST_F(CameraRecyclingTest, BackgroundsAreSeamlessAndGaplessAtEveryScroll) {
+    // Levels 56 to 60 have the five themes.
+    for (int level = 56; level <= 60; ++level) {
+        SCOPED_TRACE(testing::Message() << "theme " << level % 5);
+        ASSERT_NE(play(flatLevel(kWideLevelTiles), level), nullptr);
+        scene->entered = false;
+        hero = scene->player;
+        const engine::Rect visible = VisibleRect::getVisibleRect();
+        for (engine::Sprite* const* copies : {scene->bg1Sprites, scene->bg2Sprites}) {
+            ASSERT_NE(copies[0], nullptr);
+            const std::vector<int> dark = columnDarkness(*copies[0]);
+            ASSERT_FALSE(dark.empty());
+            const float width = copies[0]->boundingBox().size.width;
+            const int columns = static_cast<int>(dark.size());
+            const float pointsPerColumn = width / static_cast<float>(columns);
+            // The near background scrolls at half the camera's speed: a cycle is two widths.
+            for (float d = 0.f; d <= 2.f * width; d += 1.f) {
+                standAt(kScreenWidth / 2.f + 600.f + d, 52.f);
+                scene->setPositionX(-(600.f + d));  // the camera is where it aims
+                follow();
+                const float first = scene->position().x + copies[0]->position().x;
+                const float second = scene->position().x + copies[1]->position().x;
+                ASSERT_NEAR(second - first, width, 0.01f);
+                ASSERT_LE(first, visible.minX()) << "bare columns at the left edge, scroll " << d;
+                ASSERT_GE(second + width, visible.maxX()) << "bare columns at the right edge, scroll " << d;
+                // Where the copies meet, on the screen: the columns next to the
+                // join must be no darker than those a little further away.
+                if (second < visible.minX() || second >= visible.maxX()) continue;
+                const int join = static_cast<int>(std::lround((second - first) / pointsPerColumn));
+                auto at = [&](int column) { return dark[static_cast<std::size_t>((column % columns + columns) % columns)]; };
+                constexpr int kNear = 2, kFar = 6;  // columns; an outline is two or three wide
+                constexpr int kSeamDarkness = 45;   // of 765
+                const int around = std::min(at(join - kFar), at(join + kFar));
+                for (int k = -kNear; k < kNear; ++k) {
+                    if (at(join + k) < 0 || around < 0) continue;
+                    ASSERT_GE(at(join + k), around - kSeamDarkness)
+                        << "a dark line where the copies meet, screen x " << second << ", scroll " << d;
+                }
+            }
+        }
+    }
+}
+
+// On every screen shape the camera keeps the hero inside the visible width
+// at both ends of the level, and the far background covers the visible area.
+TEST_F(CameraTest, KeepsTheHeroInViewAndTheSkyBehindOnEveryScreenShape) {
+    const engine::Size windows[] = {{1024, 768}, {960, 640}, {1152, 720}, {1136, 640}, {1560, 720}, {1600, 720}};
+    for (const engine::Size& window : windows) {
+        SCOPED_TRACE(testing::Message() << window.width << " x " << window.height);
+        engine::SceneDirector::instance()->setFrameSize(window);
+        applyDesignResolution(window);
+        ASSERT_NE(play(flatLevel(kLevelTiles)), nullptr);
+        scene->entered = false;
+        hero = scene->player;
+        const engine::Rect visible = VisibleRect::getVisibleRect();
+        for (float x : {12.f, kLevelWidth - 12.f}) {
+            standAt(x, 52.f);
+            follow(400);
+            const float onScreen = scene->position().x + x;
+            EXPECT_GE(onScreen, visible.minX()) << "hero at " << x;
+            EXPECT_LE(onScreen, visible.maxX()) << "hero at " << x;
+            const engine::Sprite* sky = scene->bg1Sprites[0];
+            ASSERT_NE(sky, nullptr);
+            const float skyBottom = scene->position().y + sky->position().y;
+            EXPECT_LE(skyBottom, visible.minY());
+            EXPECT_GE(skyBottom + sky->boundingBox().size.height, visible.maxY()) << "a bare band at the top";
+        }
+    }
 }
 
 }  // namespace

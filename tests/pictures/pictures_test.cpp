@@ -210,7 +210,14 @@ TEST_F(PicturesTest, DecorationSheetsOfEveryThemeLoadAndRepeatSeamlessly) {
         continue;
       }
       const SheetFrameData& f = *sheet.frame(name + ".png");
-      EXPECT_GE(f.sourceWidth, 1136.0f) << plist << ": narrower than the view";
+      if (name == "bg1") {
+        // Stored small and stretched to the design width, the sky must reach
+        // the top of the tallest visible area (720 points, a 4:3 screen).
+        EXPECT_GE(f.sourceHeight * 1136.0f / f.sourceWidth, 720.0f) << plist << ": lower than a 4:3 screen";
+        EXPECT_LE(f.sourceWidth * f.sourceHeight * 4.0f, 1024.0f * 1024.0f) << plist << ": more than a megabyte of pixels";
+      } else {
+        EXPECT_GE(f.sourceWidth, 1136.0f) << plist << ": narrower than the view";
+      }
       // Two copies stand side by side: the last column must continue into the first.
       const int x0 = static_cast<int>(f.x), y0 = static_cast<int>(f.y);
       const int w = static_cast<int>(f.width), h = static_cast<int>(f.height);

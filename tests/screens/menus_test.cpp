@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/first_scene.h"
+#include "app/quarn_application.h"
 #include "engine/resources/web_address.h"
 #include "game/game_scene.h"
 #include "screens/begin_scene.h"
@@ -171,6 +172,52 @@ TEST_P(LevelSelectReach, OpensOnThePageOfTheHighestLevelReached) {
         EXPECT_EQ(button->isEnabled(), level <= c.reach) << "level " << level;
         EXPECT_EQ(button->childByName("gemBlank1Sp")->isVisible(), level <= c.reach) << "level " << level;
         EXPECT_EQ(button->numberOfRunningActions() > 0, level == c.reach) << "wobble on level " << level;
+    }
+}
+
+// Where a node is on the screen, design points.
+engine::Rect onScreenBox(engine::Node* node) {
+    return node->nodeToWorldTransform().apply(engine::Rect(engine::Vec2(), node->contentSize()));
+}
+
+bool inside(const engine::Rect& box, const engine::Rect& area) {
+    constexpr float kSlack = 0.5f;  // points
+    return box.minX() >= area.minX() - kSlack && box.maxX() <= area.maxX() + kSlack &&
+           box.minY() >= area.minY() - kSlack && box.maxY() <= area.maxY() + kSlack;
+}
+
+// The window changes shape one after the other (a resize, full screen): the
+// level select opened afterwards has its return and page buttons, both rows
+// of tiles and the page dots on the screen.
+TEST_F(MenusTest, TheLevelSelectFitsTheWindowAfterEachChangeOfShape) {
+    start(BeginScene::createScene());
+    const engine::Size windows[] = {{1024, 768}, {1080, 720}, {1152, 720}, {1280, 720}, {1560, 720}, {1600, 720}};
+    for (const engine::Size& window : windows) {
+        SCOPED_TRACE(testing::Message() << window.width << " x " << window.height);
+        director()->setFrameSize(window);
+        applyDesignResolution(window);
+        start(LevelSelectScene::createScene());
+        LevelSelectScene* select = onScreen<LevelSelectScene>();
+        ASSERT_NE(select, nullptr);
+        const engine::Rect visible = director()->visibleRect();
+        EXPECT_TRUE(inside(onScreenBox(select->leftPageButton()), visible));
+        EXPECT_TRUE(inside(onScreenBox(select->rightPageButton()), visible));
+        // The page dots stand at the bottom middle of the page view.
+        const engine::Rect pages = onScreenBox(select->pageView());
+        EXPECT_GE(pages.minY(), visible.minY() - 0.5f) << "the page dots are off the screen";
+        EXPECT_LE(pages.maxY(), visible.maxY() + 0.5f);
+        for (int level = 1; level <= LevelSelectScene::kLevelsPerPage; ++level) {
+            EXPECT_TRUE(inside(onScreenBox(levelButton(select, level)), visible)) << "level " << level;
+        }
+        engine::Node* back = nullptr;
+        for (engine::Node* child : select->children()) {
+            if (dynamic_cast<engine::Button*>(child) != nullptr && child != select->leftPageButton() &&
+                child != select->rightPageButton()) {
+                back = child;
+            }
+        }
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(inside(onScreenBox(back), visible)) << "the return button";
     }
 }
 

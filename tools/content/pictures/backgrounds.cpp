@@ -9,6 +9,8 @@ namespace pictures {
 namespace {
 
 constexpr float kW = static_cast<float>(kBackgroundWidth);
+// How far the castle's wall reaches past each side of the picture, pixels.
+constexpr float kWallOverhang = 16.0f;
 
 struct Wave {
   int period;  // whole waves across the picture, so both edges meet
@@ -16,33 +18,41 @@ struct Wave {
   float phase;
 };
 
-// A skyline that repeats every kW pixels: base height minus a sum of waves.
+float ridgeHeight(float base, const std::vector<Wave>& waves, float x, float sharpness = 0.0f) {
+  float y = base;
+  for (const Wave& w : waves) {
+    float s = std::sin(2.0f * kPi * static_cast<float>(w.period) * x / kW + w.phase);
+    if (sharpness > 0.0f) {
+      // Folding the wave gives peaks instead of round hills.
+      s = 1.0f - 2.0f * std::pow(std::fabs(s), 1.0f - sharpness);
+    }
+    y -= w.amplitude * s;
+  }
+  return y;
+}
+
+// The top line of a skyline that repeats every kW pixels: base height minus a
+// sum of waves, from the left edge to the right one (open).
+Path ridgeTop(float base, const std::vector<Wave>& waves, float sharpness = 0.0f) {
+  Path p;
+  p.moveTo(0, ridgeHeight(base, waves, 0, sharpness));
+  for (int i = 4; i <= kBackgroundWidth; i += 4) {
+    const float x = static_cast<float>(i);
+    p.lineTo(x, ridgeHeight(base, waves, x, sharpness));
+  }
+  return p;
+}
+
+// The skyline filled down to `bottom`.
 Path ridge(float base, const std::vector<Wave>& waves, float bottom, float sharpness = 0.0f) {
   Path p;
   p.moveTo(0, bottom);
   for (int i = 0; i <= kBackgroundWidth; i += 4) {
     const float x = static_cast<float>(i);
-    float y = base;
-    for (const Wave& w : waves) {
-      float s = std::sin(2.0f * kPi * static_cast<float>(w.period) * x / kW + w.phase);
-      if (sharpness > 0.0f) {
-        // Folding the wave gives peaks instead of round hills.
-        s = 1.0f - 2.0f * std::pow(std::fabs(s), 1.0f - sharpness);
-      }
-      y -= w.amplitude * s;
-    }
-    p.lineTo(x, y);
+    p.lineTo(x, ridgeHeight(base, waves, x, sharpness));
   }
   p.lineTo(kW, bottom);
   return p.close();
-}
-
-float ridgeHeight(float base, const std::vector<Wave>& waves, float x) {
-  float y = base;
-  for (const Wave& w : waves) {
-    y -= w.amplitude * std::sin(2.0f * kPi * static_cast<float>(w.period) * x / kW + w.phase);
-  }
-  return y;
 }
 
 // Draws a feature at x and again one picture width to the left or right when
@@ -82,7 +92,7 @@ void stars(Canvas& c, std::uint32_t seed, int count, float maxY, std::uint8_t al
 }
 
 void farShapes(Canvas& c, int n, const ThemePalette& t) {
-  const float h = static_cast<float>(kFarHeight);
+  const float h = static_cast<float>(kFarSceneHeight);
   switch (n) {
     case 1: {  // meadow: clouds, blue mountains, green far hills
       tiles::Dice dice(11);
@@ -177,6 +187,9 @@ void farShapes(Canvas& c, int n, const ThemePalette& t) {
 }
 
 // Soft outline for background shapes: present, but quieter than the playfield's ink.
+// Shapes that run across the picture are outlined along their top only: an
+// outline down the picture's edges would show as a dark line where the two
+// copies meet.
 void softOutline(Canvas& c, const Path& p) { c.stroke(p, 2.0f, canvas::withAlpha(kInk, 110)); }
 
 void nearShapes(Canvas& c, int n, const ThemePalette& t) {
@@ -195,18 +208,18 @@ void nearShapes(Canvas& c, int n, const ThemePalette& t) {
           softOutline(c, crown);
         });
       }
-      softOutline(c, far);
+      softOutline(c, ridgeTop(200, back));
       const std::vector<Wave> front = {{3, 40, 1.9f}, {7, 14, 0.3f}};
       const Path near = ridge(290, front, h + 4);
       c.shadedShapeVertical(near, canvas::tonesOf(t.nearShapes, 0.3f, 0.2f), kInk, 0, 8);
-      softOutline(c, near);
+      softOutline(c, ridgeTop(290, front));
       break;
     }
     case 2: {  // desert: dunes with cacti
       const std::vector<Wave> back = {{2, 40, 2.6f}, {5, 16, 0.4f}};
       const Path far = ridge(220, back, h + 4);
       c.shadedShapeVertical(far, canvas::tonesOf(t.nearShapes, 0.3f, 0.2f), kInk, 0, 8);
-      softOutline(c, far);
+      softOutline(c, ridgeTop(220, back));
       for (float cx : {200.0f, 700.0f, 1010.0f}) {
         wrapped(cx, 30, [&](float x) {
           const float y = ridgeHeight(300, {{3, 34, 0.8f}, {8, 10, 1.5f}}, x) + 6;
@@ -220,7 +233,7 @@ void nearShapes(Canvas& c, int n, const ThemePalette& t) {
       }
       const Path near = ridge(300, {{3, 34, 0.8f}, {8, 10, 1.5f}}, h + 4);
       c.shadedShapeVertical(near, canvas::tonesOf(t.nearShapes2, 0.35f, 0.2f), kInk, 0, 8);
-      softOutline(c, near);
+      softOutline(c, ridgeTop(300, {{3, 34, 0.8f}, {8, 10, 1.5f}}));
       break;
     }
     case 3: {  // snow: pines on snowy slopes
@@ -250,7 +263,7 @@ void nearShapes(Canvas& c, int n, const ThemePalette& t) {
       }
       const Path snow = ridge(260, slope, h + 4);
       c.shadedShapeVertical(snow, Tones{Color(255, 255, 255), Color::hex(0xdce8f8), Color::hex(0xb8cce8)}, kInk, 0, 8);
-      softOutline(c, snow);
+      softOutline(c, ridgeTop(260, slope));
       break;
     }
     case 4: {  // cave: stalagmite pillars and glowing crystals
@@ -279,7 +292,7 @@ void nearShapes(Canvas& c, int n, const ThemePalette& t) {
       }
       const Path floor = ridge(350, {{4, 12, 0.5f}, {9, 6, 1.1f}}, h + 4);
       c.shadedShapeVertical(floor, canvas::tonesOf(t.nearShapes2, 0.2f, 0.2f), kInk, 0, 6);
-      softOutline(c, floor);
+      softOutline(c, ridgeTop(350, {{4, 12, 0.5f}, {9, 6, 1.1f}}));
       break;
     }
     default: {  // castle: towers with battlements and lit windows
@@ -305,12 +318,19 @@ void nearShapes(Canvas& c, int n, const ThemePalette& t) {
         });
       }
       Path wall;
-      wall.addRect(0, 300, kW, h - 296);
+      // Wider than the picture: the shading of its ends must not show where
+      // two copies meet.
+      wall.addRect(-kWallOverhang, 300, kW + 2 * kWallOverhang, h - 296);
       for (int k = 0; k < 36; ++k) {
         wall.addRect(static_cast<float>(k) * kW / 36.0f + 4, 286, kW / 36.0f - 12, 16);
       }
       c.shadedShape(wall, canvas::tonesOf(t.nearShapes2, 0.2f, 0.2f), kInk, 0, 5);
-      softOutline(c, wall);
+      Path wallTop;
+      wallTop.moveTo(0, 300).lineTo(kW, 300);
+      for (int k = 0; k < 36; ++k) {
+        wallTop.addRect(static_cast<float>(k) * kW / 36.0f + 4, 286, kW / 36.0f - 12, 16);
+      }
+      softOutline(c, wallTop);
       break;
     }
   }
@@ -318,13 +338,16 @@ void nearShapes(Canvas& c, int n, const ThemePalette& t) {
 
 }  // namespace
 
-Image farBackground(int n) {
+Image farBackgroundAsShown(int n) {
   Image img(kBackgroundWidth, kFarHeight);
   Canvas c(img);
   sky(c, theme(n), kFarHeight);
+  c.translate(0, static_cast<float>(kFarHeight - kFarSceneHeight));
   farShapes(c, n, theme(n));
   return img;
 }
+
+Image farBackground(int n) { return farBackgroundAsShown(n).downsampled(kFarStoredShrink); }
 
 Image nearBackground(int n) {
   Image img(kBackgroundWidth, kNearHeight);

@@ -21,14 +21,14 @@ const Image& find(const FrameList& frames, const std::string& name) {
 }  // namespace
 
 Image themePreview(int n, const FrameList& gameplay) {
-  Image view(kBackgroundWidth, kFarHeight);
-  view.draw(farBackground(n), 0, 0);
-  view.draw(nearBackground(n), 0, kFarHeight - kNearHeight + 60);
+  Image view(kBackgroundWidth, kFarSceneHeight);
+  view.draw(farBackgroundAsShown(n), 0, kFarSceneHeight - kFarHeight);
+  view.draw(nearBackground(n), 0, kFarSceneHeight - kNearHeight + 60);
   view.draw(cornerLight(n), kBackgroundWidth - kLightSize, 0);
   const int ground[5][4] = {{1, 2, 5, 13}, {14, 15, 16, 17}, {37, 38, 39, 40}, {73, 74, 75, 76}, {51, 52, 53, 54}};
   const int* set = ground[(n - 1) % 5];
   const int columns = kBackgroundWidth / kTileSize + 1;
-  const int groundY = kFarHeight - 2 * kTileSize;
+  const int groundY = kFarSceneHeight - 2 * kTileSize;
   for (int col = 0; col < columns; ++col) {
     if (col == 9 || col == 10) {
       continue;  // a gap to show the platform ends
