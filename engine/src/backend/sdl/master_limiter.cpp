@@ -6,13 +6,14 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr double kKnee = 0.9;         // of full scale: quieter samples pass unchanged
+constexpr double kKnee = 0.85;     // of full scale: quieter samples pass unchanged
+constexpr double kCeiling = 0.98;  // of full scale: what the loudest moments approach
 constexpr double kFullScale = 32767.0;
 
 }  // namespace
 
 void limitMix(std::int16_t* samples, std::size_t count) {
-    constexpr double kRoom = 1.0 - kKnee;
+    constexpr double kRoom = kCeiling - kKnee;
     for (std::size_t i = 0; i < count; ++i) {
         const double x = samples[i] / kFullScale / kMixHeadroom;
         const double a = std::fabs(x);

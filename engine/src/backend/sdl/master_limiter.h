@@ -15,7 +15,7 @@ namespace engine::sdl {
 constexpr float kMixHeadroom = 0.5f;
 
 /// Restores full level to `count` mixed 16-bit samples, limiting softly
-/// from 90 % of full scale up.
+/// from 85 % of full scale up so that no sample comes within 2 % of it.
 void limitMix(std::int16_t* samples, std::size_t count);
 
 }  // namespace engine::sdl

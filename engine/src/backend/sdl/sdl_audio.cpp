@@ -176,13 +176,24 @@ private:
         return musicId_;
     }
 
+    static int freeChannel() {
+        for (int channel = 0; channel < kEffectChannels; ++channel) {
+            if (!Mix_Playing(channel)) return channel;
+        }
+        return -1;
+    }
+
     int playEffect(const std::string& file, float volume) {
         const std::string path = locate(file);
         Mix_Chunk* chunk = path.empty() ? nullptr : effect(file, path);
         if (!chunk) return kInvalidId;
-        const int channel = Mix_PlayChannel(-1, chunk, 0);
-        if (channel < 0 || channel >= kEffectChannels) return kInvalidId;  // every channel busy
+        // The channel's volume is set before the sound starts on it: the
+        // mixing thread may otherwise play its first buffer at the volume the
+        // channel's last sound had.
+        const int channel = freeChannel();
+        if (channel < 0) return kInvalidId;  // every channel busy
         Mix_Volume(channel, mixerVolume(volume));
+        if (Mix_PlayChannel(channel, chunk, 0) != channel) return kInvalidId;
         const int id = nextId_++;
         channelOwner_[static_cast<std::size_t>(channel)] = id;
         return id;
