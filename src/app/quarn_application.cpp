@@ -10,6 +10,7 @@
 #include "engine/resources/texture_archive.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
+#include "engine/verbose.h"
 
 namespace {
 
@@ -55,12 +56,15 @@ bool QuarnApplication::onLaunched() {
     applyDesignResolution(screen);
 
     DataStub::getInstance();
+    engine::traceStartUp("sheets and armatures");
     engine::FileAccess::instance().appendSearchPath(kResourceSearchPath);
 
     setAdsApplication(createAdsApplication());
     // Null when the ad service cannot be made: the game runs without ads.
     director->setNotificationNode(NotiLayer::create());
+    engine::traceStartUp("ads");
     director->runScene(createFirstScene(firstLevel_));
+    engine::traceStartUp("first scene");
     return true;
 }
 

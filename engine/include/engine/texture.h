@@ -43,8 +43,9 @@ public:
     /// Whether every texel in a rectangle (texture pixels, origin top-left)
     /// is fully opaque; remembered per rectangle. Without pixels: isOpaque().
     bool isOpaqueRegion(const Rect& texels) const;
-    /// Frees the pixels once the backend has its own copy.
-    void dropPixels() { std::vector<uint8_t>().swap(pixels_); }
+    /// Frees the pixels once the backend has its own copy; which texels are
+    /// opaque stays known (one bit each).
+    void dropPixels();
 
     TextureBackendHandle* backendHandle() const { return backend_.get(); }
     void setBackendHandle(std::unique_ptr<TextureBackendHandle> h) { backend_ = std::move(h); }
@@ -55,6 +56,7 @@ private:
     std::string sourcePath_;
     std::unique_ptr<TextureBackendHandle> backend_;
     bool opaque_ = true;
+    std::vector<uint8_t> opaqueBits_;  // after dropPixels of a translucent picture: 1 = opaque texel
     mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
 };
 

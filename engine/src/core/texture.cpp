@@ -21,6 +21,16 @@ bool allOpaque(const std::vector<uint8_t>& rgba, int x0, int x1, int y0, int y1,
     return true;
 }
 
+bool allOpaqueBits(const std::vector<uint8_t>& bits, int x0, int x1, int y0, int y1, int width) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            if ((bits[i / 8] & (1u << (i % 8))) == 0) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Texture* Texture::create(int widthPixels, int heightPixels, std::vector<uint8_t> rgba, const std::string& sourcePath) {
@@ -38,11 +48,22 @@ bool Texture::init(int widthPixels, int heightPixels, std::vector<uint8_t> rgba,
     sourcePath_ = sourcePath;
     opaque_ = allOpaque(pixels_, 0, width_, 0, height_, width_);
     opaqueRegions_.clear();
+    opaqueBits_.clear();
     return true;
 }
 
+void Texture::dropPixels() {
+    if (!opaque_ && !pixels_.empty()) {
+        opaqueBits_.assign((static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) + 7) / 8, 0);
+        for (std::size_t i = 0, n = pixels_.size() / 4; i < n; ++i) {
+            if (pixels_[i * 4 + 3] == kOpaqueAlpha) opaqueBits_[i / 8] = static_cast<uint8_t>(opaqueBits_[i / 8] | (1u << (i % 8)));
+        }
+    }
+    std::vector<uint8_t>().swap(pixels_);
+}
+
 bool Texture::isOpaqueRegion(const Rect& texels) const {
-    if (opaque_ || pixels_.empty()) return opaque_;
+    if (opaque_ || (pixels_.empty() && opaqueBits_.empty())) return opaque_;
     const int x0 = std::clamp(static_cast<int>(std::floor(texels.minX())), 0, width_);
     const int y0 = std::clamp(static_cast<int>(std::floor(texels.minY())), 0, height_);
     const int x1 = std::clamp(static_cast<int>(std::ceil(texels.maxX())), 0, width_);
@@ -50,7 +71,8 @@ bool Texture::isOpaqueRegion(const Rect& texels) const {
     const std::array<int, 4> key{x0, y0, x1, y1};
     auto known = opaqueRegions_.find(key);
     if (known != opaqueRegions_.end()) return known->second;
-    const bool opaque = allOpaque(pixels_, x0, x1, y0, y1, width_);
+    const bool opaque = pixels_.empty() ? allOpaqueBits(opaqueBits_, x0, x1, y0, y1, width_)
+                                        : allOpaque(pixels_, x0, x1, y0, y1, width_);
     opaqueRegions_.emplace(key, opaque);
     return opaque;
 }

@@ -17,7 +17,10 @@ constexpr std::uint32_t kMaxSide = 16384;  // pixels
 constexpr std::uint32_t kDelta = 0x9E3779B9u;
 constexpr std::uint32_t kKeyCheckBlock0 = 0x4B43484Bu;
 constexpr std::uint32_t kKeyCheckBlock1 = 0x5155524Eu;
-constexpr size_t kFirstInflateChunk = 256 * 1024;  // bytes
+// Deflate's best case: 258-byte matches at 2 bits each, about 1032 output
+// bytes per input byte; zlib's header and checksum add a few bytes.
+constexpr std::uint64_t kLargestDeflateRatio = 1032;
+constexpr std::uint64_t kZlibFrameBytes = 64;
 
 void xteaEncrypt(std::uint32_t& v0, std::uint32_t& v1, const TextureArchiveKey& k) {
   std::uint32_t sum = 0;
@@ -71,32 +74,27 @@ std::uint32_t crcOf(const std::uint8_t* data, size_t size) {
   return static_cast<std::uint32_t>(crc32(0L, data, static_cast<uInt>(size)));
 }
 
-// Inflates a zlib stream that must give exactly `expected` bytes. The buffer
-// grows with what the stream really gives, so a small damaged file that
-// claims a huge picture costs no more memory than its data inflates to.
+// Inflates a zlib stream that must give exactly `expected` bytes, into a
+// buffer sized once from the header. Deflate cannot pack more than
+// kLargestDeflateRatio bytes into one, so a small damaged file that claims a
+// huge picture still costs no more memory than its payload could inflate to.
 bool inflatePixels(const std::vector<std::uint8_t>& payload, std::uint32_t expected,
                    std::vector<std::uint8_t>& out) {
+  const std::uint64_t largest = static_cast<std::uint64_t>(payload.size()) * kLargestDeflateRatio + kZlibFrameBytes;
+  if (expected > largest) {
+    return false;
+  }
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) {
     return false;
   }
+  // One byte of room beyond `expected` tells "exactly" from "more than that".
+  out.resize(static_cast<size_t>(expected) + 1);
   stream.next_in = const_cast<Bytef*>(payload.data());
   stream.avail_in = static_cast<uInt>(payload.size());
-  // One byte of room beyond `expected` tells "exactly" from "more than that".
-  const size_t room = static_cast<size_t>(expected) + 1;
-  out.assign(std::min(room, kFirstInflateChunk), 0);
-  int status = Z_OK;
-  while (status == Z_OK) {
-    if (stream.total_out == out.size()) {
-      if (out.size() == room) {
-        break;  // more pixels than the header says
-      }
-      out.resize(std::min(room, out.size() * 2));
-    }
-    stream.next_out = out.data() + stream.total_out;
-    stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
-    status = inflate(&stream, Z_NO_FLUSH);
-  }
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int status = inflate(&stream, Z_FINISH);
   const bool ok = status == Z_STREAM_END && stream.total_out == expected;
   inflateEnd(&stream);
   out.resize(ok ? expected : 0);

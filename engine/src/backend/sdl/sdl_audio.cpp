@@ -46,6 +46,9 @@ public:
         mixInit_ = true;
         if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
             error = Mix_GetError();
+            // Shutting the audio subsystem down now would wait up to 100 ms
+            // for its device-watching thread; SDL_Quit ends it at exit.
+            subsystem_ = false;
             end();
             return false;
         }

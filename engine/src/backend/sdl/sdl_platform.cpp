@@ -110,6 +110,7 @@ private:
     /// One logic step; false when the run is over.
     bool step();
     bool writeScreenshot(const std::string& path);
+    bool captureWindow(RgbaImage& image, std::string& error);
 
     Application& app_;
     PlatformOptions options_;
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<sdl::InputRouter> input_;
     std::unique_ptr<sdl::OffscreenTarget> shots_;
     bool launched_ = false;
+    bool dropsPixels_ = false;
     bool background_ = false;
     bool redraw_ = false;
 
@@ -150,6 +152,7 @@ int Platform::run() {
     if (!options_.headless && !startWindow()) return kExitLaunchFailed;
     installHooks();
     installAudio();
+    traceStartUp("audio");
 
     director_.setRenderer(nullptr);  // drawing happens once per displayed frame, not per step
     if (options_.headless) {
@@ -225,6 +228,10 @@ bool Platform::startWindow() {
     verboseLog("renderer: %s", choice.c_str());
     traceStartUp("window and renderer");
     renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
+    // A screenshot asked for on the command line is drawn offscreen, like a
+    // headless one, from the pictures' own pixels: keep them then.
+    dropsPixels_ = options_.screenshotPath.empty();
+    renderer_->setDropsPixelsAfterUpload(dropsPixels_);
     input_ = std::make_unique<sdl::InputRouter>(window_);
     return true;
 }
@@ -306,14 +313,36 @@ bool Platform::step() {
 }
 
 bool Platform::writeScreenshot(const std::string& path) {
-    if (!shots_) shots_ = std::make_unique<sdl::OffscreenTarget>(fonts_.get());
     RgbaImage image;
     std::string error;
-    bool ok = shots_->capture(image, error);
+    bool ok = false;
+    if (dropsPixels_) {
+        // The pictures live only in the window's renderer: read the window.
+        ok = captureWindow(image, error);
+    } else {
+        if (!shots_) shots_ = std::make_unique<sdl::OffscreenTarget>(fonts_.get());
+        ok = shots_->capture(image, error);
+    }
     if (!ok) error = path + ": " + error;
     else ok = writePngFile(path, image, error);  // its message names the file
     if (!ok) std::fprintf(stderr, "quarn: screenshot %s\n", error.c_str());
     return ok;
+}
+
+bool Platform::captureWindow(RgbaImage& image, std::string& error) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    director_.drawFrame(*renderer_);
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
     return true;
 }
 
@@ -346,6 +375,7 @@ int Platform::runWindowed() {
         } else {
             const int steps = pacer.advance(now);
             for (int i = 0; i < steps && running; ++i) running = step();
+            if (presents_ == 0 && steps > 0) traceStartUp("first step");
         }
         if (!running || director_.isEnded()) break;
         if (background_ && !redraw_) {

@@ -220,6 +220,7 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
             SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, kTextureFormat, converted.data(), w * 4);
         }
         SDL_UpdateTexture(entry.texture, nullptr, converted.data(), w * 4);
+        if (dropsPixels_) const_cast<Texture&>(texture).dropPixels();
     } else if (reported_.insert(&texture).second) {
         std::fprintf(stderr, "quarn: cannot make a %dx%d texture of %s: %s\n", w, h,
                      texture.sourcePath().empty() ? "a picture" : texture.sourcePath().c_str(), SDL_GetError());

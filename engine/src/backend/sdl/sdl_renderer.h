@@ -55,6 +55,10 @@ public:
     /// Label textures made so far (cache checks).
     uint64_t labelRenders() const { return labelRenders_; }
 
+    /// Whether a picture's pixels are freed once its SDL texture has them
+    /// (the window's renderer: no other renderer will ask for them).
+    void setDropsPixelsAfterUpload(bool drops) { dropsPixels_ = drops; }
+
     /// A world point (points, y up) to output pixels, with the mapping of the
     /// frame being drawn.
     SDL_FPoint toPixels(const Vec2& world) const;
@@ -87,6 +91,7 @@ private:
 
     SDL_Renderer* target_;
     FontLibrary* fonts_;
+    bool dropsPixels_ = false;
     std::set<TextureBinding*> bindings_;
     std::set<const Texture*> reported_;
 
