@@ -57,7 +57,8 @@ void BM_LoadStartUpContent(benchmark::State& state) {
         engine::ReleasePool::drain();
         state.ResumeTiming();
         loadStartUpSheets(engine::SpriteSheetCache::instance());
-        registerStartUpArmatures();
+        declareStartUpArmatures();
+        engine::ArmatureLibrary::instance().registerDeclared();
     }
     state.counters["frames"] = static_cast<double>(engine::SpriteSheetCache::instance().frameCount());
 }

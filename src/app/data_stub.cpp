@@ -43,7 +43,7 @@ DataStub::DataStub() {
 
     loadStartUpSheets(*frameCache);
     fillTileTypeTable(tileTypeMap);
-    registerStartUpArmatures();
+    declareStartUpArmatures();
 }
 
 DataStub::~DataStub() = default;

@@ -5,6 +5,7 @@
 #include "app/data_stub.h"
 #include "app/design_resolution.h"
 #include "app/first_scene.h"
+#include "engine/resources/armature.h"
 #include "engine/resources/audio_engine.h"
 #include "engine/resources/file_access.h"
 #include "engine/resources/texture_archive.h"
@@ -67,6 +68,8 @@ bool QuarnApplication::onLaunched() {
     engine::traceStartUp("first scene");
     return true;
 }
+
+void QuarnApplication::onFirstFrameShown() { engine::ArmatureLibrary::instance().registerDeclared(); }
 
 void QuarnApplication::onEnterBackground() {
     engine::SceneDirector::instance()->stopAnimation();

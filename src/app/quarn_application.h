@@ -22,6 +22,9 @@ public:
     void onEnterBackground() override;
     /// Starts the frame loop, then resumes all audio.
     void onEnterForeground() override;
+    /// Registers the armatures the first frame did not use, so that creating
+    /// a level later reads none from storage.
+    void onFirstFrameShown() override;
 
     int firstLevel() const { return firstLevel_; }
     void setFirstLevel(int level) { firstLevel_ = level; }

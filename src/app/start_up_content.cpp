@@ -10,7 +10,7 @@ namespace {
 
 void registerArmature(const char* name) {
     const std::string base = std::string("armatures/") + name;
-    engine::ArmatureLibrary::instance().registerArmature(base + ".pvr.ccz", base + ".plist", base + ".xml");
+    engine::ArmatureLibrary::instance().declareArmature(base + ".pvr.ccz", base + ".plist", base + ".xml");
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ void loadStartUpSheets(engine::SpriteSheetCache& cache) {
     cache.loadSheet("res/pics.plist");
 }
 
-void registerStartUpArmatures() {
+void declareStartUpArmatures() {
     for (const char* name : armatureNames) registerArmature(name);
     for (const char* name : armatureNames2) registerArmature(name);
 }

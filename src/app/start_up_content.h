@@ -11,5 +11,6 @@ class SpriteSheetCache;
 /// The sheets "images.plist", then "res/pics.plist".
 void loadStartUpSheets(engine::SpriteSheetCache& cache);
 /// The 18 armatures, by picture, frame sheet and definition, in the order of
-/// armatureNames then armatureNames2.
-void registerStartUpArmatures();
+/// armatureNames then armatureNames2: each is read on first use, and the
+/// application reads the rest once the first frame is shown.
+void declareStartUpArmatures();

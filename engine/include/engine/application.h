@@ -26,6 +26,9 @@ public:
     virtual bool onLaunched() = 0;
     virtual void onEnterBackground() {}
     virtual void onEnterForeground() {}
+    /// The first frame is on the screen (headless: the first step has run):
+    /// the time to load what that frame did not need.
+    virtual void onFirstFrameShown() {}
 
     /// The last constructed application still alive, or null.
     static Application* current();

@@ -107,9 +107,35 @@ bool ArmatureLibrary::registerArmature(const std::string& pictureFile, const std
   return true;
 }
 
-std::shared_ptr<const ArmatureLibrary::Entry> ArmatureLibrary::find(const std::string& name) const {
+void ArmatureLibrary::declareArmature(const std::string& pictureFile, const std::string& sheetFile,
+                                      const std::string& definitionFile) {
+  declared_.push_back(Files{baseName(definitionFile), pictureFile, sheetFile, definitionFile});
+}
+
+void ArmatureLibrary::registerDeclared() {
+  std::vector<Files> declared;
+  declared.swap(declared_);
+  for (const Files& files : declared) {
+    registerArmature(files.picture, files.sheet, files.definition);
+  }
+}
+
+std::shared_ptr<const ArmatureLibrary::Entry> ArmatureLibrary::find(const std::string& name) {
   auto found = entries_.find(name);
-  return found == entries_.end() ? nullptr : found->second;
+  if (found != entries_.end()) {
+    return found->second;
+  }
+  for (auto it = declared_.begin(); it != declared_.end(); ++it) {
+    if (it->name != name) {
+      continue;
+    }
+    const Files files = *it;
+    declared_.erase(it);
+    registerArmature(files.picture, files.sheet, files.definition);
+    found = entries_.find(name);
+    return found == entries_.end() ? nullptr : found->second;
+  }
+  return nullptr;
 }
 
 // ---- ArmatureBone ----

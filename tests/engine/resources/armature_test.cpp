@@ -119,5 +119,26 @@ TEST_F(ArmatureTest, UnknownNamesAndBrokenFilesAreReported) {
   EXPECT_FALSE(ArmatureLibrary::instance().contains("walker"));
 }
 
+// Declared armatures are read when first asked for, or all at once later;
+// nothing is read at declaration.
+TEST_F(ArmatureTest, DeclaredArmaturesAreReadOnFirstUseOrAllAtOnce) {
+  ArmatureLibrary& library = ArmatureLibrary::instance();
+  library.clear();
+  SpriteSheetCache::instance().clear();
+  library.declareArmature("armatures/walker.png", "armatures/walker.plist", "armatures/walker.xml");
+  library.declareArmature("armatures/walker.png", "armatures/walker.plist", "armatures/broken.xml");
+  EXPECT_FALSE(SpriteSheetCache::instance().isSheetLoaded("armatures/walker.plist"));
+  EXPECT_NE(addWalker(), nullptr) << "created by name alone, read now";
+  EXPECT_TRUE(SpriteSheetCache::instance().isSheetLoaded("armatures/walker.plist"));
+  EXPECT_TRUE(warnings.empty());
+  // The bad one is reported, by file, when the rest is read; only once.
+  library.registerDeclared();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("armatures/broken.xml"), std::string::npos) << warnings[0];
+  EXPECT_FALSE(library.contains("broken"));
+  library.registerDeclared();
+  EXPECT_EQ(warnings.size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine

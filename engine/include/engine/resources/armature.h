@@ -30,13 +30,27 @@ class ArmatureLibrary {
   /// is missing; nothing is registered then.
   bool registerArmature(const std::string& pictureFile, const std::string& sheetFile,
                         const std::string& definitionFile);
-  /// The registered armature, or null.
-  std::shared_ptr<const Entry> find(const std::string& name) const;
-  bool contains(const std::string& name) const { return find(name) != nullptr; }
-  void clear() { entries_.clear(); }
+  /// Names an armature to register on first use instead of now (its name
+  /// is the definition file's base name): start-up shows its first frame
+  /// without reading the armatures that frame does not need.
+  void declareArmature(const std::string& pictureFile, const std::string& sheetFile,
+                       const std::string& definitionFile);
+  /// Registers every armature declared and not used yet, in declaration order.
+  void registerDeclared();
+  /// The registered armature, or null; a declared one is registered now.
+  std::shared_ptr<const Entry> find(const std::string& name);
+  bool contains(const std::string& name) { return find(name) != nullptr; }
+  void clear() {
+    entries_.clear();
+    declared_.clear();
+  }
 
  private:
+  struct Files {
+    std::string name, picture, sheet, definition;
+  };
   std::map<std::string, std::shared_ptr<const Entry>> entries_;
+  std::vector<Files> declared_;  // in declaration order
 };
 
 class Armature;

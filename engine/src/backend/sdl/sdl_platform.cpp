@@ -347,7 +347,12 @@ bool Platform::captureWindow(RgbaImage& image, std::string& error) {
 }
 
 int Platform::runHeadless() {
+    bool first = true;
     while (step()) {
+        if (first) {
+            first = false;
+            app_.onFirstFrameShown();
+        }
         if (!director_.isAnimating()) {
             // Nothing would ever change again: no window can bring it back.
             std::fprintf(stderr, "quarn: the frame loop was stopped; ending the headless run\n");
@@ -387,7 +392,11 @@ int Platform::runWindowed() {
             director_.drawFrame(*renderer_);
             SDL_RenderPresent(sdlRenderer_);
             pacer.presented(now);
-            if (++presents_ == 1) traceStartUp("first present");
+            if (++presents_ == 1) {
+                traceStartUp("first present");
+                app_.onFirstFrameShown();
+                traceStartUp("the rest of the content");
+            }
         }
         if (isVerbose()) reportEverySecond(now);
         sleepUntil(pacer.nextWake());
