@@ -138,7 +138,8 @@ void expectEveryKind(const std::set<std::uint32_t>& used, const char* where) {
   }
 }
 
-TEST(FirstChapter, UsesEveryKindOfMarkerAndTile) { expectEveryKind(gidsOfLevels(1, 10), "the first chapter"); }
+// The design guide brings in one new kind at a time, the last of them by level 24.
+TEST(FirstLevels, UseEveryKindOfMarkerAndTile) { expectEveryKind(gidsOfLevels(1, 24), "levels 1 to 24"); }
 
 TEST(AllLevels, UseEveryKindOfMarkerAndTile) { expectEveryKind(gidsOfLevels(11, kLastLevel), "levels 11 to 70"); }
 
