@@ -80,11 +80,11 @@ protected:
 
 TEST_F(HeadlessBinaryTest, AScriptedRunReportsWhereItEnded) {
     const std::string script = std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/level1_coins.txt";
-    const GameRun run = runGame("--headless --level 1 --frames 659 --summary --mute --data " + std::string(QUARN_RES_DIR) +
+    const GameRun run = runGame("--headless --level 1 --frames 527 --summary --mute --data " + std::string(QUARN_RES_DIR) +
                             " --save-dir " + saveDir() + " --input " + script);
     EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("\"frames\":659"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\"coins\":5"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"frames\":527"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"coins\":8"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"outcome\":\"none\""), std::string::npos) << run.out;
 }
 

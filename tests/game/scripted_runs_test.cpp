@@ -2,8 +2,9 @@
 // `quarn --headless --level N --input FILE` plays them: the pre-level screen,
 // on level 1 the tutorial (dismissed by the script's first keys), then the
 // level. The scripts were found by tools/playscript (quarn-script-search)
-// playing the game; each one's first line says by which frame it reaches its
-// goal.
+// playing the game, the gate runs are the levels' recorded routes
+// (tests/routes/levels); each one's first line says by which frame it reaches
+// its goal.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -22,7 +23,7 @@ using game_test::GameWorld;
 
 constexpr int kFirstLevel = 1;
 // stateHash() after level1_coins.txt.
-const char* const kRecordedCoinsRunHash = "9b610522979abdf0";
+const char* const kRecordedCoinsRunHash = "5c41348b322503c3";
 constexpr long kMostStartFrames = 600;
 
 std::string scriptPath(const std::string& name) {
@@ -81,9 +82,9 @@ TEST_F(ScriptedRunTest, WalksRightFromTheStart) {
 }
 
 TEST_F(ScriptedRunTest, JumpsOverTheFirstWall) {
-    // Walking alone stops against the wall at about x = 1380.
+    // Walking alone stops against the first step up, at about x = 1850.
     const Played p = play("level1_jump.txt");
-    EXPECT_GT(p.summary.playerPosition.x, 1500.f);
+    EXPECT_GT(p.summary.playerPosition.x, 2000.f);
     EXPECT_EQ(p.summary.outcome, "none");
 }
 
