@@ -155,6 +155,8 @@ TEST(LevelBounds, RouteFacts) {
   EXPECT_EQ(facts->gems, 2);
   EXPECT_FALSE(readRouteFacts("# level 3\n10 press right\n"));
   EXPECT_FALSE(readRouteFacts("# result frames=2754 gems=x time=129\n"));
+  EXPECT_EQ(gemRouteGems("# level 6\n# gems 2 3\n# result frames=1926 gems=2 time=141\n"), (std::vector<int>{2, 3}));
+  EXPECT_TRUE(gemRouteGems("# level 6\n# result frames=1926 gems=2 time=141\n").empty()) << "a main route";
 }
 
 LevelReport goodReport() {

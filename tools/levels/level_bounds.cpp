@@ -58,6 +58,22 @@ std::optional<RouteFacts> readRouteFacts(std::string_view route) {
   return std::nullopt;
 }
 
+std::vector<int> gemRouteGems(std::string_view route) {
+  constexpr std::string_view kGems = "# gems ";
+  const std::size_t at = route.find(kGems);
+  std::vector<int> gems;
+  if (at == std::string_view::npos || (at > 0 && route[at - 1] != '\n')) return gems;
+  const std::size_t end = std::min(route.find('\n', at), route.size());
+  const std::string line(route.substr(at + kGems.size(), end - at - kGems.size()));
+  const char* p = line.c_str();
+  char* next = nullptr;
+  for (long gem = std::strtol(p, &next, 10); next != p; gem = std::strtol(p, &next, 10)) {
+    gems.push_back(int(gem));
+    p = next;
+  }
+  return gems;
+}
+
 std::optional<double> LevelReport::clockUsed() const {
   if (!route) return std::nullopt;
   return double(kLevelClockSeconds - route->clockLeft) / kLevelClockSeconds;

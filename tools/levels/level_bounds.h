@@ -21,6 +21,9 @@ struct RouteFacts {
 /// The facts of a route text; nothing when it has no well-formed result line.
 std::optional<RouteFacts> readRouteFacts(std::string_view route);
 
+/// The gems a gem route takes, by number (its "# gems" line); empty when it has none.
+std::vector<int> gemRouteGems(std::string_view route);
+
 /// One measured level.
 struct LevelReport {
   int number = 0;  // 0 when the file name gives none

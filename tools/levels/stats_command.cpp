@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kLevelCount = 70;
 constexpr int kGroupSize = 10;  // levels per row of medians by group
+constexpr int kGemsPerLevel = 3;
 
 const char* const kHelp =
     "usage: quarn-level stats [--levels DIR] [--routes DIR] [--check FIRST-LAST] (--all | FILE...)\n"
@@ -43,7 +45,8 @@ const char* const kHelp =
     "  secret  a hidden block over a power-up or within 3 cells of a pick-up, or a pick-up in a\n"
     "          row at least 13 rows above the map's bottom (above the camera's rest view)\n"
     "  clock   share of the 170 s clock the recorded route (--routes DIR, tests/routes/levels by\n"
-    "          default, file <n>.txt) uses; gems: gems it collects\n"
+    "          default, file <n>.txt) uses; gems: gems it collects with the gem routes\n"
+    "          (<n>-gems-<k>.txt, each taking the gems its \"# gems\" line lists)\n"
     "  unseen  enemies and spikes that no stand 4 to 10 columns before them shows on screen\n"
     "          (the camera shows from 312 points below a standing hero's feet, 640 points high)\n"
     "--check FIRST-LAST fails when a level of the range breaks a bound: hchg >= 1.5, common <= 60 %,\n"
@@ -119,6 +122,20 @@ struct Loaded {
   std::vector<std::string> signatures;
 };
 
+// Gem routes (<n>-gems-<k>.txt, k = 1, 2, ...) take the gems the main route misses.
+void addGemRoutes(const Options& options, LevelReport& report) {
+  if (!report.route) return;
+  std::set<int> gems;
+  std::string route;
+  std::string error;
+  for (int k = 1; readFile(options.routesDir + "/" + std::to_string(report.number) + "-gems-" + std::to_string(k) + ".txt",
+                           route, error);
+       ++k) {
+    for (const int gem : gemRouteGems(route)) gems.insert(gem);
+  }
+  report.route->gems = std::min(kGemsPerLevel, report.route->gems + int(gems.size()));
+}
+
 bool loadLevel(const std::string& path, const Options& options, Loaded& level) {
   std::string document;
   std::string error;
@@ -134,6 +151,7 @@ bool loadLevel(const std::string& path, const Options& options, Loaded& level) {
   std::string route;
   const std::string routePath = options.routesDir + "/" + std::to_string(level.report.number) + ".txt";
   if (level.report.number > 0 && readFile(routePath, route, error)) level.report.route = readRouteFacts(route);
+  addGemRoutes(options, level.report);
   return true;
 }
 
