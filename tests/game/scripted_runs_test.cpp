@@ -2,9 +2,9 @@
 // `quarn --headless --level N --input FILE` plays them: the pre-level screen,
 // on level 1 the tutorial (dismissed by the script's first keys), then the
 // level. The scripts were found by tools/playscript (quarn-script-search)
-// playing the game, the gate runs are the levels' recorded routes
-// (tests/routes/levels); each one's first line says by which frame it reaches
-// its goal.
+// playing the game, each one's first line saying by which frame it reaches its
+// goal; the runs to the gate are the levels' recorded routes
+// (tests/routes/levels), whose result line gives the frame of the gate.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -30,18 +30,26 @@ std::string scriptPath(const std::string& name) {
     return std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/" + name;
 }
 
-// The frame by which the script's header says it reaches its goal.
+std::string routePath(int level) {
+    return std::string(QUARN_SOURCE_DIR) + "/tests/routes/levels/" + std::to_string(level) + ".txt";
+}
+
+// The frame by which the script's header says it reaches its goal: "reached
+// by frame N" in a script's first line, "# result frames=N" in a route's.
 long goalFrame(const std::string& path) {
     std::ifstream in(path);
     std::string header;
-    std::getline(in, header);
     // std::regex trips a false -Wmaybe-uninitialized in GCC 12 sanitizer builds.
-    const std::string marker = "reached by frame ";
-    const std::size_t at = header.find(marker);
-    if (at == std::string::npos) return -1;
-    const std::size_t digits = at + marker.size();
-    if (digits >= header.size() || !std::isdigit(static_cast<unsigned char>(header[digits]))) return -1;
-    return std::atol(header.c_str() + digits);
+    while (std::getline(in, header) && header.rfind("#", 0) == 0) {
+        for (const std::string marker : {"reached by frame ", "# result frames="}) {
+            const std::size_t at = header.find(marker);
+            if (at == std::string::npos) continue;
+            const std::size_t digits = at + marker.size();
+            if (digits >= header.size() || !std::isdigit(static_cast<unsigned char>(header[digits]))) return -1;
+            return std::atol(header.c_str() + digits);
+        }
+    }
+    return -1;
 }
 
 struct Played {
@@ -53,10 +61,9 @@ struct Played {
 
 class ScriptedRunTest : public GameWorld {
 protected:
-    Played play(const std::string& name, long extraFrames = 0, int level = kFirstLevel) {
+    Played play(const std::string& path, long extraFrames = 0, int level = kFirstLevel) {
         Played out;
         freshSettings();
-        const std::string path = scriptPath(name);
         ScriptedInput script;
         std::string error;
         EXPECT_TRUE(script.load(path, error)) << error;
@@ -75,7 +82,7 @@ protected:
 };
 
 TEST_F(ScriptedRunTest, WalksRightFromTheStart) {
-    const Played p = play("level1_walk.txt");
+    const Played p = play(scriptPath("level1_walk.txt"));
     EXPECT_GT(p.summary.playerPosition.x, 1200.f);
     EXPECT_EQ(p.summary.blood, 2);
     EXPECT_EQ(p.summary.outcome, "none");
@@ -83,34 +90,30 @@ TEST_F(ScriptedRunTest, WalksRightFromTheStart) {
 
 TEST_F(ScriptedRunTest, JumpsOverTheFirstWall) {
     // Walking alone stops against the first step up, at about x = 1850.
-    const Played p = play("level1_jump.txt");
+    const Played p = play(scriptPath("level1_jump.txt"));
     EXPECT_GT(p.summary.playerPosition.x, 2000.f);
     EXPECT_EQ(p.summary.outcome, "none");
 }
 
 TEST_F(ScriptedRunTest, BreaksABlockFromBelow) {
-    const Played p = play("level1_block.txt");
+    const Played p = play(scriptPath("level1_block.txt"));
     EXPECT_GE(p.blocksBroken, 1);
     EXPECT_EQ(p.summary.outcome, "none");
 }
 
 TEST_F(ScriptedRunTest, CollectsCoins) {
-    const Played p = play("level1_coins.txt");
+    const Played p = play(scriptPath("level1_coins.txt"));
     EXPECT_GE(p.summary.coins, 5);
     EXPECT_EQ(p.summary.blood, 2);
 }
 
 // The result is shown 1.5 s after the gate.
 TEST_F(ScriptedRunTest, ReachesTheGate) {
-    const struct {
-        const char* script;
-        int level;
-    } cases[] = {{"level1_gate.txt", 1}, {"level3_gate.txt", 3}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.script);
-        const Played p = play(k.script, 100, k.level);
+    for (const int level : {1, 3}) {
+        SCOPED_TRACE(routePath(level));
+        const Played p = play(routePath(level), 100, level);
         EXPECT_EQ(p.summary.outcome, "FirstCompleted");
-        EXPECT_EQ(p.reachLevel, k.level + 1);
+        EXPECT_EQ(p.reachLevel, level + 1);
     }
 }
 
@@ -119,8 +122,8 @@ TEST_F(ScriptedRunTest, ReachesTheGate) {
 // recorded hash: then check the run still does what the script is for and
 // record the new value.
 TEST_F(ScriptedRunTest, SameScriptSameFinalState) {
-    const Played first = play("level1_coins.txt");
-    const Played second = play("level1_coins.txt");
+    const Played first = play(scriptPath("level1_coins.txt"));
+    const Played second = play(scriptPath("level1_coins.txt"));
     EXPECT_EQ(first.hash, second.hash);
     EXPECT_EQ(first.hash, kRecordedCoinsRunHash);
 }
