@@ -184,11 +184,11 @@ BENCHMARK(BM_FrameLoopActiveCharacters)
     ->Iterations(500)
     ->Complexity(benchmark::oN);
 
-// Level 1 from the start to its gate, from the tests' input script, as a
+// Level 1 from the start to its gate, played by its recorded route, as a
 // headless run plays it (the pre-level screen included).
 void BM_WholeLevelHeadless(benchmark::State& state) {
     preparedData();
-    const std::string path = std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/level1_gate.txt";
+    const std::string path = std::string(QUARN_SOURCE_DIR) + "/tests/routes/levels/1.txt";
     long frames = 0;
     double seconds = 0.0;
     for (auto _ : state) {
