@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "app/game_constants.h"
+#include "engine/events.h"
+#include "engine/scene_director.h"
+
+const char* const kViewChangedEvent = "MSG_VIEW_CHANGED";
 
 namespace {
 // Width in design points that every screen shows in full.
@@ -17,4 +21,10 @@ engine::Size designResolutionFor(const engine::Size& screen) {
         extra = std::trunc(h * kAlwaysVisibleWidth / w - designSize.height);
     }
     return engine::Size(designSize.width, designSize.height + extra);
+}
+
+void onViewChanged(engine::Node* owner, std::function<void()> action) {
+    auto* listener = engine::CustomEventListener::create(
+        kViewChangedEvent, [action = std::move(action)](const engine::CustomEvent&) { action(); });
+    engine::SceneDirector::instance()->inputDispatcher().addListenerWithSceneGraphPriority(listener, owner);
 }

@@ -68,7 +68,7 @@ engine::PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     p.screenshotFrame = o.screenshotFrame;
     p.maxFrames = o.frames;
     p.mute = o.mute;
-    p.onFrameResized = applyDesignResolution;
+    p.onFrameResized = followWindowShape;
     if (o.renderer == "accelerated") p.renderer = engine::RendererKind::Accelerated;
     if (o.renderer == "software") p.renderer = engine::RendererKind::Software;
     return p;

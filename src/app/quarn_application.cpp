@@ -31,6 +31,11 @@ void applyDesignResolution(const engine::Size& framePixels) {
                                                            engine::ResolutionPolicy::NoBorder);
 }
 
+void followWindowShape(const engine::Size& framePixels) {
+    applyDesignResolution(framePixels);
+    engine::SceneDirector::instance()->inputDispatcher().dispatchCustomEvent(kViewChangedEvent);
+}
+
 QuarnApplication::QuarnApplication(int firstLevel) : firstLevel_(firstLevel) {}
 
 QuarnApplication::~QuarnApplication() { engine::AudioEngine::instance().end(); }

@@ -41,3 +41,7 @@ private:
 /// Sets the director's design resolution for a window of framePixels by the
 /// game's rule (designResolutionFor), with the no-border policy.
 void applyDesignResolution(const engine::Size& framePixels);
+
+/// The window took a new shape: the design resolution follows it and the
+/// screens on display are told (kViewChangedEvent).
+void followWindowShape(const engine::Size& framePixels);

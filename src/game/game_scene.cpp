@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/data_stub.h"
+#include "app/design_resolution.h"
 #include "app/visible_rect.h"
 #include "characters/broken_brick.h"
 #include "characters/character.h"
@@ -109,6 +110,12 @@ bool GameScene::init(int levelNumber) {
     addHud();
     addTutorial();
     scheduleUpdate();
+    // A new window shape: the camera eases to the new rest height and the
+    // light moves to the new corner.
+    onViewChanged(this, [this] {
+        fgHeight = DataStub::getInstance()->getInitFgHeight();
+        lightPosition = VisibleRect::rightTop();
+    });
     if (level != kBackdropLevel) data.playCurrentLevelMusic();
     if (hud != nullptr) hud->step();
     return true;

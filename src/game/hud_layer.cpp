@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/data_stub.h"
+#include "app/design_resolution.h"
 #include "app/visible_rect.h"
 #include "characters/player.h"
 #include "engine/actions.h"
@@ -119,18 +120,31 @@ bool HudLayer::init(int level) {
 void HudLayer::buildLayout() {
     buildPanels();
     buildWarning();
+    right_ = addButton("button/right.png", "button/right_pressed.png");
+    left_ = addButton("button/left.png", "button/left_pressed.png");
+    jump_ = addButton("button/jump.png", "button/jump_pressed.png");
+    fire_ = addButton("button/fire.png", "button/fire_pressed.png");
+    layOut();
+    onViewChanged(this, [this] { layOut(); });
+}
 
+// Everything is placed from the visible area's corners and middle, again
+// whenever the window changes shape.
+void HudLayer::layOut() {
     DataStub& data = *DataStub::getInstance();
     const Vec2 leftBottom = VisibleRect::leftBottom();
     const Vec2 rightBottom = VisibleRect::rightBottom();
     data.moveButtonsPos = leftBottom + kRightButtonOffset;
     data.jumpButtonPos = rightBottom + kJumpButtonOffset;
     data.fireButtonPos = rightBottom + kFireButtonOffset;
-    right_ = addButton("button/right.png", "button/right_pressed.png", data.moveButtonsPos);
-    left_ = addButton("button/left.png", "button/left_pressed.png", leftBottom + kLeftButtonOffset);
-    jump_ = addButton("button/jump.png", "button/jump_pressed.png", data.jumpButtonPos);
-    fire_ = addButton("button/fire.png", "button/fire_pressed.png", data.fireButtonPos);
-
+    right_.place(data.moveButtonsPos);
+    left_.place(leftBottom + kLeftButtonOffset);
+    jump_.place(data.jumpButtonPos);
+    fire_.place(data.fireButtonPos);
+    if (topLeftPanel_ != nullptr) topLeftPanel_->setPosition(VisibleRect::leftTop());
+    if (topRightPanel_ != nullptr) topRightPanel_->setPosition(VisibleRect::rightTop());
+    if (clockBg != nullptr) clockBg->setPosition(VisibleRect::center());
+    if (clockTxt != nullptr) clockTxt->setPosition(VisibleRect::center());
     split_ = static_cast<int>(leftBottom.x + kSplitOffset);
     rightEdge_ = VisibleRect::rightTop().x;
 }
@@ -139,7 +153,6 @@ void HudLayer::buildPanels() {
     DataStub& data = *DataStub::getInstance();
     topLeftPanel_ = data.cssCreateNode(kTopLeftLayout);
     if (topLeftPanel_ != nullptr) {
-        topLeftPanel_->setPosition(VisibleRect::leftTop());
         addChild(topLeftPanel_, kHudZ);
         coinTxt = topLeftPanel_->childByName("coinTxt");
         heart1Sp = topLeftPanel_->childByName("heart1Sp");
@@ -147,9 +160,8 @@ void HudLayer::buildPanels() {
         heart3Sp = topLeftPanel_->childByName("heart3Sp");
         pauseSp_ = topLeftPanel_->childByName("pauseSp");
     }
-    engine::Node* topRight = data.cssCreateNode(kTopRightLayout);
-    if (topRight != nullptr) {
-        topRight->setPosition(VisibleRect::rightTop());
+    topRightPanel_ = data.cssCreateNode(kTopRightLayout);
+    if (engine::Node* topRight = topRightPanel_) {
         addChild(topRight, kHudZ);
         timeTxt = topRight->childByName("timeTxt");
         bulletTxt = topRight->childByName("bulletTxt");
@@ -163,13 +175,11 @@ void HudLayer::buildPanels() {
 }
 
 void HudLayer::buildWarning() {
-    const Vec2 centre = VisibleRect::center();
     clockBg = engine::Sprite::createWithFile(kWarningPicture);
     if (clockBg != nullptr) {
         clockBg->setOpacity(kWarningOpacity);
         clockBg->setScale(kWarningBgScale);
         clockBg->setVisible(false);
-        clockBg->setPosition(centre);
         addChild(clockBg, kHudZ);
     }
     clockTxt = engine::TextLabel::create(std::to_string(kWarningSeconds), kWarningFont, kWarningFontSize);
@@ -177,22 +187,25 @@ void HudLayer::buildWarning() {
         clockTxt->setOpacity(kWarningOpacity);
         clockTxt->enableOutline(engine::Color4{0, 0, 0, 255}, kWarningOutlineWidth);
         clockTxt->setVisible(false);
-        clockTxt->setPosition(centre);
         addChild(clockTxt);
     }
 }
 
-HudLayer::ButtonPair HudLayer::addButton(const char* normalFrame, const char* pressedFrame, const Vec2& position) {
+HudLayer::ButtonPair HudLayer::addButton(const char* normalFrame, const char* pressedFrame) {
     ButtonPair pair;
     pair.normal = engine::Sprite::createWithFrameName(normalFrame);
     pair.pressed = engine::Sprite::createWithFrameName(pressedFrame);
     for (engine::Sprite* sprite : {pair.normal, pair.pressed}) {
-        if (sprite == nullptr) continue;
-        sprite->setPosition(position);
-        addChild(sprite, kHudZ);
+        if (sprite != nullptr) addChild(sprite, kHudZ);
     }
     pair.show(false);
     return pair;
+}
+
+void HudLayer::ButtonPair::place(const Vec2& position) const {
+    for (engine::Sprite* sprite : {normal, pressed}) {
+        if (sprite != nullptr) sprite->setPosition(position);
+    }
 }
 
 void HudLayer::ButtonPair::show(bool down) const {

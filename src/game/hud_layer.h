@@ -84,12 +84,14 @@ private:
         engine::Sprite* normal = nullptr;
         engine::Sprite* pressed = nullptr;
         void show(bool down) const;
+        void place(const engine::Vec2& position) const;
     };
 
     void buildLayout();
     void buildPanels();
     void buildWarning();
-    ButtonPair addButton(const char* normalFrame, const char* pressedFrame, const engine::Vec2& position);
+    ButtonPair addButton(const char* normalFrame, const char* pressedFrame);
+    void layOut();
     void listen();
 
     bool touchBegan(const engine::Touch& touch);
@@ -109,6 +111,7 @@ private:
     void keepJump();
 
     engine::Node* topLeftPanel_ = nullptr;
+    engine::Node* topRightPanel_ = nullptr;
     engine::Node* pauseSp_ = nullptr;
     ButtonPair left_;
     ButtonPair right_;

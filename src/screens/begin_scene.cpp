@@ -1,6 +1,7 @@
 #include "screens/begin_scene.h"
 
 #include "app/data_stub.h"
+#include "app/design_resolution.h"
 #include "app/visible_rect.h"
 #include "engine/events.h"
 #include "engine/resources/web_address.h"
@@ -94,6 +95,12 @@ bool BeginScene::init() {
     input.addListenerWithSceneGraphPriority(keys, this);
 
     addPrivacyPolicyText();
+    // A new window shape: the title is built again for it.
+    onViewChanged(this, [] {
+        // Not while a fade runs: the screen it leads to would be replaced.
+        engine::SceneDirector* director = engine::SceneDirector::instance();
+        if (!director->isFading()) director->replaceScene(BeginScene::createScene());
+    });
     return true;
 }
 

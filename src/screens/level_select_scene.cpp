@@ -1,12 +1,14 @@
 #include "screens/level_select_scene.h"
 
 #include "app/data_stub.h"
+#include "app/design_resolution.h"
 #include "app/game_constants.h"
 #include "app/patch_to_string.h"
 #include "app/visible_rect.h"
 #include "engine/actions.h"
 #include "engine/resources/widgets.h"
 #include "engine/scene.h"
+#include "engine/scene_director.h"
 #include "screens/begin_scene.h"
 #include "screens/menu_backdrop.h"
 #include "screens/pre_scene.h"
@@ -81,6 +83,12 @@ bool LevelSelectScene::init() {
     pageView_->jumpToPage(static_cast<std::size_t>((reach - 1) / kLevelsPerPage));
 
     addPageButtons(reach);
+    // A new window shape: the level select is built again for it.
+    onViewChanged(this, [] {
+        // Not while a fade runs: the screen it leads to would be replaced.
+        engine::SceneDirector* director = engine::SceneDirector::instance();
+        if (!director->isFading()) director->replaceScene(LevelSelectScene::createScene());
+    });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/design_resolution.h"
 #include "app/visible_rect.h"
 #include "engine/color_layer.h"
 #include "engine/events.h"
@@ -10,7 +11,9 @@
 
 bool TransLayer::init() {
     if (!engine::Layer::init()) return false;
-    addChild(engine::ColorLayer::create(engine::Color4{0, 0, 0, static_cast<std::uint8_t>(kVeilOpacity)}));
+    veil_ = engine::ColorLayer::create(engine::Color4{0, 0, 0, static_cast<std::uint8_t>(kVeilOpacity)});
+    addChild(veil_);
+    onViewChanged(this, [this] { layOut(); });
 
     auto* swallower = engine::TouchListener::create();
     swallower->setSwallowTouches(true);
@@ -20,8 +23,17 @@ bool TransLayer::init() {
 }
 
 void TransLayer::placeInMiddle(engine::Node* root) {
-    if (root == nullptr) return;
-    root->setPosition(VisibleRect::center());
-    const float visibleHeight = VisibleRect::getVisibleRect().size.height;
-    root->setScale(std::min(1.f, visibleHeight / kPanelHeight));
+    root_ = root;
+    layOut();
+}
+
+void TransLayer::layOut() {
+    const engine::Rect visible = VisibleRect::getVisibleRect();
+    if (veil_ != nullptr) {
+        veil_->setPosition(visible.origin);
+        veil_->setContentSize(visible.size);
+    }
+    if (root_ == nullptr) return;
+    root_->setPosition(VisibleRect::center());
+    root_->setScale(std::min(1.f, visible.size.height / kPanelHeight));
 }

@@ -4,7 +4,7 @@
 
 namespace engine {
 class Node;
-}
+}  // namespace engine
 
 // Base of every overlay put over the running game: it dims everything below
 // it and claims every touch, so only the overlay's own widgets react.
@@ -20,6 +20,13 @@ public:
 
 protected:
     /// Puts an overlay's layout root in the middle of the visible area,
-    /// shrunk where the visible height is less than the panel's.
-    static void placeInMiddle(engine::Node* root);
+    /// shrunk where the visible height is less than the panel's, and again
+    /// whenever the window changes shape.
+    void placeInMiddle(engine::Node* root);
+
+private:
+    void layOut();
+
+    engine::Node* veil_ = nullptr;
+    engine::Node* root_ = nullptr;
 };

@@ -3,9 +3,12 @@
 #include <ostream>
 #include <string>
 
+#include "app/quarn_application.h"
+#include "app/visible_rect.h"
 #include "game/game_scene.h"
 #include "game/hud_layer.h"
 #include "game/tutorial_layer.h"
+#include "screens/begin_scene.h"
 #include "screens/con_scene.h"
 #include "screens/pause_layer.h"
 #include "screens/pre_scene.h"
@@ -174,6 +177,38 @@ TEST_F(FlowTest, ResumingDuringTheTutorialReturnsToTheTutorialsPause) {
     EXPECT_FALSE(data->paused);
     EXPECT_EQ(soundCount("Pause Off"), 1);
     EXPECT_EQ(soundCount("music_1"), 1) << "the tutorial's end starts the level music once";
+}
+
+// The window changes shape while a level is paused: the HUD and the pause
+// overlay on display are laid out for the new shape at once.
+TEST_F(FlowTest, TheScreensOnDisplayFollowANewWindowShape) {
+    GameScene* game = play(2);
+    frame();
+    tapNode(findNamed(game->hud, "pauseSp"));
+    PauseLayer* pause = onScreen<PauseLayer>();
+    ASSERT_NE(pause, nullptr);
+    for (const engine::Size window : {engine::Size(1024, 768), engine::Size(1600, 720)}) {
+        SCOPED_TRACE(testing::Message() << window.width << " x " << window.height);
+        director()->setFrameSize(window);
+        followWindowShape(window);
+        frame();
+        const engine::Rect visible = director()->visibleRect();
+        const engine::Vec2 pauseButton = middleOf(findNamed(game->hud, "pauseSp"));
+        EXPECT_TRUE(visible.containsPoint(pauseButton)) << pauseButton.x << ", " << pauseButton.y;
+        EXPECT_NEAR(data->jumpButtonPos.x, visible.maxX() - 140.f, 0.5f);
+        EXPECT_NEAR(data->jumpButtonPos.y, visible.minY() + 110.f, 0.5f);
+        const engine::Vec2 resume = middleOf(findNamed(pause, "resumeBtn"));
+        EXPECT_TRUE(visible.containsPoint(resume));
+        EXPECT_NEAR(findNamed(pause, "panelSp")->parent()->position().y, visible.midY(), 0.5f);
+    }
+    // The title on display is built again for the new shape.
+    start(BeginScene::createScene());
+    director()->setFrameSize(engine::Size(1024, 768));
+    followWindowShape(engine::Size(1024, 768));
+    frame(2);
+    engine::Node* startButton = findNamed(running(), "startBtn");
+    ASSERT_NE(startButton, nullptr);
+    EXPECT_NEAR(startButton->parent()->position().y, director()->visibleRect().midY(), 0.5f);
 }
 
 // Each overlay lies over a running level; a finger on the HUD's left button
