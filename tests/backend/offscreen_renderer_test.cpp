@@ -56,11 +56,22 @@ TEST_F(OffscreenRendererTest, ConsecutiveSpritesOfOneTextureShareOneCall) {
     EXPECT_EQ(drawCalls(), 1u);
 }
 
-TEST_F(OffscreenRendererTest, ATextureChangeStartsANewCall) {
-    Texture* a = texture(200);
-    Texture* b = texture(100);
-    for (int i = 0; i < 10; ++i) addSprite(i % 2 == 0 ? a : b, 10.f + static_cast<float>(i) * 20.f, 100.f);
-    EXPECT_EQ(drawCalls(), 10u);
+// Small pictures share one page; a change between two large ones starts a
+// new call.
+TEST_F(OffscreenRendererTest, ATextureChangeStartsANewCallUnlessBothShareAPage) {
+    struct Case {
+        int width;
+        uint64_t calls;
+    } cases[] = {{8, 1}, {1100, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        scene_->removeAllChildren();
+        const std::size_t bytes = static_cast<std::size_t>(c.width) * 8 * 4;
+        Texture* a = Texture::create(c.width, 8, std::vector<uint8_t>(bytes, 200), "a");
+        Texture* b = Texture::create(c.width, 8, std::vector<uint8_t>(bytes, 100), "b");
+        for (int i = 0; i < 10; ++i) addSprite(i % 2 == 0 ? a : b, 10.f + static_cast<float>(i) * 20.f, 100.f);
+        EXPECT_EQ(drawCalls(), c.calls);
+    }
 }
 
 // The counting renderer the level tests use must count what this renderer
@@ -103,7 +114,8 @@ TEST_F(OffscreenRendererTest, CountsLikeTheCountingRenderer) {
         {"two halves hide the clear", 1, 0.0, true},
         {"one half does not", 1, 0.0, false},
         {"off screen is dropped", 1, 0.0, false},
-        {"opacity changes the mode", 3, 2 * sprite, false},
+        // Both pictures share a page: the change of mode alone starts a call.
+        {"opacity changes the mode", 2, 2 * sprite, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
 // What a frame of a shipped level costs to draw, counted the way the SDL
-// renderer submits it (engine/draw_cost.h): little blended fill and no
-// clear under the opaque far background.
+// renderer submits it (engine/draw_cost.h): few geometry calls, little
+// blended fill and no clear under the opaque far background.
 #include <gtest/gtest.h>
 
 #include "app/scripted_input.h"
@@ -15,6 +15,7 @@ using game_test::GameWorld;
 
 constexpr long kMostStartFrames = 600;
 constexpr long kPlayedFrames = 240;
+constexpr uint64_t kMostDrawCalls = 10;
 constexpr double kMostBlendedScreens = 2.0;
 
 class DrawCostTest : public GameWorld {
@@ -35,11 +36,12 @@ protected:
     }
 };
 
-TEST_F(DrawCostTest, ALevelFrameBlendsLittleAndClearsNothing) {
+TEST_F(DrawCostTest, ALevelFrameTakesFewCallsBlendsLittleAndClearsNothing) {
     for (int level : {2, 5, 9}) {
         for (bool walk : {false, true}) {
             SCOPED_TRACE(testing::Message() << "level " << level << (walk ? " walking" : " standing"));
             const engine::DrawStats stats = frameOf(level, walk);
+            EXPECT_LE(stats.drawCalls, kMostDrawCalls);
             EXPECT_LE(stats.blendedScreens(), kMostBlendedScreens);
             EXPECT_TRUE(stats.clearSkipped) << "the far background covers the screen";
         }

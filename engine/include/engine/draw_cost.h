@@ -8,8 +8,12 @@
 //     is drawn or its colour is below full opacity;
 //   - a picture drawn at exactly one texel per pixel, on whole pixels, is
 //     sampled nearest (no blur), anything else linearly;
-//   - consecutive draws of one texture with the same blending and sampling
-//     go out as one geometry call; a clip change ends the call;
+//   - pictures up to 1024 x 512 pixels and the labels share large textures
+//     (pages; one while they fit);
+//   - consecutive draws of one texture (or page) go out as one geometry
+//     call while the call's blending and sampling suit them (an opaque draw
+//     joins a blended call, not the other way round); a clip change ends
+//     the call;
 //   - the clear is skipped when the first draw is an opaque quad that covers
 //     the whole output.
 
@@ -41,7 +45,15 @@ struct DrawMode {
     bool nearest = false;
     bool operator==(const DrawMode& o) const { return blended == o.blended && nearest == o.nearest; }
     bool operator!=(const DrawMode& o) const { return !(*this == o); }
+    /// Whether a draw of mode `draw` may join a run of this mode and look
+    /// the same: blending an opaque picture copies it, and linear sampling
+    /// at one texel per pixel on whole pixels samples texel centres.
+    bool accepts(const DrawMode& draw) const { return (blended || !draw.blended) && (!nearest || draw.nearest); }
 };
+
+/// Whether a picture shares a backend page with the other small pictures
+/// and the labels (draws of them then go out together).
+bool sharesAtlasPage(const Texture& texture);
 
 /// Whether the triangles' bounding box misses the output.
 bool outsideOutput(const Vertex* vertices, std::size_t count, const PixelMapping& mapping);
@@ -79,7 +91,7 @@ struct DrawStats {
 };
 
 /// Draws nothing; counts a frame the way the SDL renderer submits it (the
-/// rules above). Labels count as one call each, two with an outline.
+/// rules above).
 class CountingRenderer : public Renderer {
 public:
     void beginFrame(const FrameInfo& info) override;
@@ -98,7 +110,7 @@ public:
     const DrawStats& stats() const { return last_; }
 
 private:
-    void add(const void* texture, const Texture* picture, const Vertex* vertices, std::size_t count);
+    void add(const void* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count);
     void breakBatch();
 
     PixelMapping mapping_;

@@ -13,6 +13,9 @@ namespace {
 
 constexpr float kPixelTolerance = 0.01f;  // pixels: "exactly" for float geometry
 constexpr unsigned kOpaqueAlpha = 255;
+constexpr int kLargestSharedWidth = 1024, kLargestSharedHeight = 512;  // pixels
+// What the counting renderer calls the shared page.
+const char kSharedPage = 0;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -95,6 +98,10 @@ PixelMapping PixelMapping::forFrame(const FrameInfo& info, int outputWidth, int 
     m.outputWidth = static_cast<float>(outputWidth);
     m.outputHeight = static_cast<float>(outputHeight);
     return m;
+}
+
+bool sharesAtlasPage(const Texture& texture) {
+    return texture.width() <= kLargestSharedWidth && texture.height() <= kLargestSharedHeight;
 }
 
 bool outsideOutput(const Vertex* vertices, std::size_t count, const PixelMapping& mapping) {
@@ -207,26 +214,31 @@ void CountingRenderer::endFrame() {
     last_ = frame_;
 }
 
-void CountingRenderer::add(const void* texture, const Texture* picture, const Vertex* vertices, std::size_t count) {
-    if (count < 3 || outsideOutput(vertices, count, mapping_)) return;
-    const DrawMode mode = drawModeOf(picture, vertices, count, mapping_);
-    if (open_ && (texture != texture_ || mode != mode_)) breakBatch();
-    if (!open_) ++frame_.drawCalls;
-    if (firstRun_) cover_.add(vertices, count, mode, mapping_);
+void CountingRenderer::add(const void* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count) {
+    if (open_ && (texture != texture_ || !mode_.accepts(mode))) breakBatch();
+    if (!open_) {
+        ++frame_.drawCalls;
+        mode_ = mode;
+    }
     open_ = true;
     texture_ = texture;
-    mode_ = mode;
+    if (firstRun_) cover_.add(vertices, count, mode_, mapping_);
     frame_.vertices += count;
-    if (mode.blended) frame_.blendedPixels += coveredPixels(vertices, count, mapping_);
+    if (mode_.blended) frame_.blendedPixels += coveredPixels(vertices, count, mapping_);
 }
 
 void CountingRenderer::drawTexturedTriangles(const Node*, const Texture& texture, const Vertex* vertices,
                                              std::size_t count) {
-    add(&texture, &texture, vertices, count - count % 3);
+    count -= count % 3;
+    if (count < 3 || outsideOutput(vertices, count, mapping_)) return;
+    const void* key = sharesAtlasPage(texture) ? static_cast<const void*>(&kSharedPage) : &texture;
+    add(key, drawModeOf(&texture, vertices, count, mapping_), vertices, count);
 }
 
 void CountingRenderer::drawSolidTriangles(const Node*, const Vertex* vertices, std::size_t count) {
-    add(nullptr, nullptr, vertices, count - count % 3);
+    count -= count % 3;
+    if (count < 3 || outsideOutput(vertices, count, mapping_)) return;
+    add(nullptr, drawModeOf(nullptr, vertices, count, mapping_), vertices, count);
 }
 
 void CountingRenderer::drawText(const Node*, const TextLabel& label, const Transform& nodeToWorld,
@@ -237,12 +249,8 @@ void CountingRenderer::drawText(const Node*, const TextLabel& label, const Trans
     auto quad = [&](const Color4& color) {
         const Vertex v[6] = {{corners[0], {}, color}, {corners[1], {}, color}, {corners[2], {}, color},
                              {corners[0], {}, color}, {corners[2], {}, color}, {corners[3], {}, color}};
-        // Glyphs are translucent at their edges: always blended.
-        if (outsideOutput(v, 6, mapping_)) return;
-        breakBatch();
-        ++frame_.drawCalls;
-        frame_.vertices += 4;
-        frame_.blendedPixels += coveredPixels(v, 6, mapping_);
+        // Glyphs are translucent at their edges: always blended, on the shared page.
+        if (!outsideOutput(v, 6, mapping_)) add(&kSharedPage, DrawMode(), v, 6);
     };
     if (label.outlineWidth() > 0) quad(outlineColor);
     quad(textColor);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "backend/sdl/sdl_fonts.h"
+#include "backend/sdl/sdl_atlas.h"
 #include "engine/node.h"
 #include "engine/scene_director.h"
 #include "engine/text_label.h"
@@ -90,16 +91,19 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& text) {
 }  // namespace
 
 /// The SDL textures of one engine texture, one per renderer that drew it.
+struct TextureBindingEntry {
+    SdlRenderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;  // null: it could not be made (tried once)
+    AtlasSlot slot;                  // slot.page: the picture lives in a shared page
+};
+
 class TextureBinding : public TextureBackendHandle {
 public:
-    struct Entry {
-        SdlRenderer* renderer = nullptr;
-        SDL_Texture* texture = nullptr;  // null: it could not be made (tried once)
-    };
+    using Entry = TextureBindingEntry;
 
     ~TextureBinding() override {
         for (Entry& entry : entries_) {
-            if (entry.texture) SDL_DestroyTexture(entry.texture);
+            entry.renderer->release(entry);
             entry.renderer->forget(this);
         }
     }
@@ -116,7 +120,7 @@ public:
     void detach(const SdlRenderer* renderer) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].renderer != renderer) continue;
-            if (entries_[i].texture) SDL_DestroyTexture(entries_[i].texture);
+            entries_[i].renderer->release(entries_[i]);
             entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
             return;
         }
@@ -126,7 +130,16 @@ private:
     std::vector<Entry> entries_;
 };
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target, FontLibrary* fonts) : target_(target), fonts_(fonts) {
+void SdlRenderer::release(const TextureBinding::Entry& entry) {
+    if (entry.slot.page) {
+        atlas_.release(entry.slot);
+    } else if (entry.texture) {
+        SDL_DestroyTexture(entry.texture);
+    }
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* target, FontLibrary* fonts)
+    : target_(target), fonts_(fonts), atlas_(target, kTextureFormat) {
     assert(target);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
 }
@@ -196,7 +209,7 @@ void SdlRenderer::endFrame() {
     }
 }
 
-SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
+const TextureBinding::Entry* SdlRenderer::textureOf(const Texture& texture) {
     auto* binding = dynamic_cast<TextureBinding*>(texture.backendHandle());
     if (!binding) {
         if (texture.backendHandle()) return nullptr;  // another backend's: not ours to replace
@@ -205,13 +218,19 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
         // The handle slot is the backend's even on a texture handed in as const.
         const_cast<Texture&>(texture).setBackendHandle(std::move(fresh));
     }
-    if (const TextureBinding::Entry* known = binding->find(this)) return known->texture;
+    if (const TextureBinding::Entry* known = binding->find(this)) return known;
 
     TextureBinding::Entry entry;
     entry.renderer = this;
     const int w = texture.width(), h = texture.height();
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (w > 0 && h > 0) entry.texture = SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Rect* area = nullptr;
+    if (w > 0 && h > 0 && sharesAtlasPage(texture) && atlas_.place(w, h, entry.slot)) {
+        entry.texture = entry.slot.page;
+        area = &entry.slot.rect;
+    } else if (w > 0 && h > 0) {
+        entry.texture = SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    }
     if (entry.texture) {
         const std::vector<uint8_t>& pixels = texture.pixels();
         // A texture without pixels draws as its tint alone.
@@ -219,24 +238,31 @@ SDL_Texture* SdlRenderer::textureOf(const Texture& texture) {
         if (pixels.size() == bytes) {
             SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, kTextureFormat, converted.data(), w * 4);
         }
-        SDL_UpdateTexture(entry.texture, nullptr, converted.data(), w * 4);
+        SDL_UpdateTexture(entry.texture, area, converted.data(), w * 4);
         if (dropsPixels_) const_cast<Texture&>(texture).dropPixels();
     } else if (reported_.insert(&texture).second) {
         std::fprintf(stderr, "quarn: cannot make a %dx%d texture of %s: %s\n", w, h,
                      texture.sourcePath().empty() ? "a picture" : texture.sourcePath().c_str(), SDL_GetError());
     }
     bindings_.insert(binding);
-    return binding->add(entry).texture;
+    return &binding->add(entry);
 }
 
-void SdlRenderer::append(SDL_Texture* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count) {
+void SdlRenderer::append(SDL_Texture* texture, const SDL_Rect* area, const DrawMode& mode, const Vertex* vertices,
+                         std::size_t count) {
     if (outsideOutput(vertices, count, mapping_)) return;
-    if (batchOpen_ && (texture != batchTexture_ || mode != batchMode_)) flush();
-    if (clearPending_) cover_.add(vertices, count, mode, mapping_);
+    if (batchOpen_ && (texture != batchTexture_ || !batchMode_.accepts(mode))) flush();
+    if (!batchOpen_) batchMode_ = mode;
+    if (clearPending_) cover_.add(vertices, count, batchMode_, mapping_);
     batchTexture_ = texture;
-    batchMode_ = mode;
     batchOpen_ = true;
-    if (mode.blended) stats_.blendedPixels += coveredPixels(vertices, count, mapping_);
+    uvMap_ = UvMap();
+    if (area) {
+        const float pw = static_cast<float>(AtlasPages::kPageWidth), ph = static_cast<float>(AtlasPages::kPageHeight);
+        uvMap_ = UvMap{static_cast<float>(area->x) / pw, static_cast<float>(area->y) / ph,
+                       static_cast<float>(area->w) / pw, static_cast<float>(area->h) / ph};
+    }
+    if (batchMode_.blended) stats_.blendedPixels += coveredPixels(vertices, count, mapping_);
     batch_.reserve(batch_.size() + count);
     std::size_t i = 0;
     while (i < count) {
@@ -271,7 +297,8 @@ void SdlRenderer::append(SDL_Texture* texture, const DrawMode& mode, const Verte
 }
 
 SDL_Vertex SdlRenderer::toSdlVertex(const Vertex& v) const {
-    return SDL_Vertex{toPixels(v.position), toSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
+    const SDL_FPoint uv{uvMap_.u0 + v.uv.x * uvMap_.du, uvMap_.v0 + v.uv.y * uvMap_.dv};
+    return SDL_Vertex{toPixels(v.position), toSdl(v.color), uv};
 }
 
 void SdlRenderer::flush() {
@@ -301,16 +328,17 @@ void SdlRenderer::flush() {
 void SdlRenderer::drawTexturedTriangles(const Node*, const Texture& texture, const Vertex* vertices,
                                         std::size_t count) {
     if (count < 3) return;
-    SDL_Texture* t = textureOf(texture);
-    if (!t) return;
+    const TextureBinding::Entry* entry = textureOf(texture);
+    if (!entry || !entry->texture) return;
     count -= count % 3;
-    append(t, drawModeOf(&texture, vertices, count, mapping_), vertices, count);
+    append(entry->texture, entry->slot.page ? &entry->slot.rect : nullptr, drawModeOf(&texture, vertices, count, mapping_),
+           vertices, count);
 }
 
 void SdlRenderer::drawSolidTriangles(const Node*, const Vertex* vertices, std::size_t count) {
     if (count < 3) return;
     count -= count % 3;
-    append(nullptr, drawModeOf(nullptr, vertices, count, mapping_), vertices, count);
+    append(nullptr, nullptr, drawModeOf(nullptr, vertices, count, mapping_), vertices, count);
 }
 
 SDL_Rect SdlRenderer::toPixelRect(const Rect& world) const {
@@ -355,9 +383,15 @@ void SdlRenderer::popClip() {
 // ---- labels ----
 
 void SdlRenderer::dropLabelPicture(LabelPicture& picture) {
-    if (picture.fill) SDL_DestroyTexture(picture.fill);
-    if (picture.outline) SDL_DestroyTexture(picture.outline);
-    picture.fill = picture.outline = nullptr;
+    atlas_.release(picture.fill);
+    atlas_.release(picture.outline);
+    picture.fill = picture.outline = AtlasSlot();
+}
+
+bool SdlRenderer::placeCoverage(SDL_Surface* coverage, AtlasSlot& slot) {
+    if (!coverage || !atlas_.place(coverage->w, coverage->h, slot)) return false;
+    SDL_UpdateTexture(slot.page, &slot.rect, coverage->pixels, coverage->pitch);
+    return true;
 }
 
 bool SdlRenderer::makeLabelPicture(const TextLabel& label, float scale, LabelPicture& picture) {
@@ -396,24 +430,19 @@ bool SdlRenderer::makeLabelPicture(const TextLabel& label, float scale, LabelPic
             }
         }
     }
-    picture.fill = SDL_CreateTextureFromSurface(target_, fill);
-    picture.outline = ring ? SDL_CreateTextureFromSurface(target_, ring) : nullptr;
+    const bool placed = placeCoverage(fill, picture.fill);
+    if (ring) placeCoverage(ring, picture.outline);
     SDL_FreeSurface(fill);
     SDL_FreeSurface(ring);
-    for (SDL_Texture* t : {picture.fill, picture.outline}) {
-        if (!t) continue;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
     picture.width = w;
     picture.height = h;
     picture.usedWidth = size.width * scale / static_cast<float>(w);
     picture.usedHeight = size.height * scale / static_cast<float>(h);
     ++labelRenders_;
-    return picture.fill != nullptr;
+    return placed;
 }
 
-void SdlRenderer::drawLabelQuad(SDL_Texture* texture, const LabelPicture& picture, const TextLabel& label,
+void SdlRenderer::drawLabelQuad(const AtlasSlot& slot, const LabelPicture& picture, const TextLabel& label,
                                 const Transform& nodeToWorld, const Color4& color) {
     const Size size = label.contentSize();
     const float u = picture.usedWidth, v = picture.usedHeight;
@@ -422,7 +451,7 @@ void SdlRenderer::drawLabelQuad(SDL_Texture* texture, const LabelPicture& pictur
     const Vertex tr{nodeToWorld.apply(Vec2(size.width, size.height)), Vec2(u, 0.f), color};
     const Vertex tl{nodeToWorld.apply(Vec2(0.f, size.height)), Vec2(0.f, 0.f), color};
     const Vertex quad[6] = {bl, br, tr, bl, tr, tl};
-    append(texture, DrawMode(), quad, 6);
+    append(slot.page, &slot.rect, DrawMode(), quad, 6);
 }
 
 void SdlRenderer::drawText(const Node* source, const TextLabel& label, const Transform& nodeToWorld,
@@ -453,8 +482,10 @@ void SdlRenderer::drawText(const Node* source, const TextLabel& label, const Tra
         makeLabelPicture(label, scale, picture);
     }
     picture.lastUsed = frames_;
-    if (picture.outline && label.outlineWidth() > 0) drawLabelQuad(picture.outline, picture, label, nodeToWorld, outlineColor);
-    if (picture.fill) drawLabelQuad(picture.fill, picture, label, nodeToWorld, textColor);
+    if (picture.outline.page && label.outlineWidth() > 0) {
+        drawLabelQuad(picture.outline, picture, label, nodeToWorld, outlineColor);
+    }
+    if (picture.fill.page) drawLabelQuad(picture.fill, picture, label, nodeToWorld, textColor);
 }
 
 }  // namespace engine::sdl

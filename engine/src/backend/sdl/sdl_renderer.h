@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include "backend/sdl/sdl_atlas.h"
 #include "engine/draw_cost.h"
 #include "engine/renderer.h"
 
@@ -26,6 +27,7 @@ namespace engine::sdl {
 
 class FontLibrary;
 class TextureBinding;
+struct TextureBindingEntry;
 
 class SdlRenderer : public Renderer {
 public:
@@ -65,20 +67,23 @@ public:
 
     // TextureBinding bookkeeping.
     void forget(TextureBinding* binding) { bindings_.erase(binding); }
+    void release(const TextureBindingEntry& entry);
 
 private:
     struct LabelPicture {
         std::string key;  // what the picture shows; a change makes it again
-        SDL_Texture* fill = nullptr;
-        SDL_Texture* outline = nullptr;
+        AtlasSlot fill, outline;
         int width = 0, height = 0;   // pixels
         float usedWidth = 0.f, usedHeight = 0.f;  // of the texture, fractions
         uint64_t lastUsed = 0;       // frame count
     };
 
     /// The SDL texture of a picture, made on first use; null when it cannot be made.
-    SDL_Texture* textureOf(const Texture& texture);
-    void append(SDL_Texture* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count);
+    const TextureBindingEntry* textureOf(const Texture& texture);
+    /// area: where the picture lies in a shared page (null: the whole texture).
+    void append(SDL_Texture* texture, const SDL_Rect* area, const DrawMode& mode, const Vertex* vertices,
+                std::size_t count);
+    bool placeCoverage(SDL_Surface* coverage, AtlasSlot& slot);
     void clearUnlessCovered();
     SDL_Vertex toSdlVertex(const Vertex& v) const;
     void flush();
@@ -86,7 +91,7 @@ private:
     SDL_Rect toPixelRect(const Rect& world) const;
     bool makeLabelPicture(const TextLabel& label, float scale, LabelPicture& picture);
     void dropLabelPicture(LabelPicture& picture);
-    void drawLabelQuad(SDL_Texture* texture, const LabelPicture& picture, const TextLabel& label,
+    void drawLabelQuad(const AtlasSlot& slot, const LabelPicture& picture, const TextLabel& label,
                        const Transform& nodeToWorld, const Color4& color);
 
     SDL_Renderer* target_;
@@ -104,6 +109,11 @@ private:
 
     SDL_Texture* batchTexture_ = nullptr;
     DrawMode batchMode_;
+    struct UvMap {
+        float u0 = 0.f, v0 = 0.f, du = 1.f, dv = 1.f;
+    };
+    UvMap uvMap_;  // the open draw's picture in its texture
+    AtlasPages atlas_;
     bool batchOpen_ = false;
     std::vector<SDL_Vertex> batch_;
     std::vector<int> indices_;
