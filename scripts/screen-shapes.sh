@@ -59,13 +59,14 @@ for entry in "${shapes[@]}"; do
   printf '400 touch down 0 %s %s\n401 touch up 0 %s %s\n' "$pause_x" "$pause_y" "$pause_x" "$pause_y" >"$work/pause.txt"
   grep -v '^#' "$route" | awk '$1 < 400' >"$work/walk.txt"
   cat "$work/walk.txt" "$work/pause.txt" >"$work/walk-pause.txt"
-  printf '150 press right\n' >"$work/fall.txt"
 
   shot "$tag-title" "$size" 60 no-fill
   shot "$tag-levels" "$size" 160 no-fill --input "$work/start.txt"
   shot "$tag-level" "$size" 399 no-fill --level "$level" --input "$work/walk.txt"
   shot "$tag-pause" "$size" 460 no-fill --level "$level" --input "$work/walk-pause.txt"
-  shot "$tag-revive" "$size" 1000 watches-to-end --level "$level" --input "$work/fall.txt"
+  # The clock runs out after the 3 s of the pre-level screen and its fade and
+  # the level's 170 s; the offer follows half a second later.
+  shot "$tag-revive" "$size" 10560 watches-to-end --level "$level"
   shot "$tag-result" "$size" 4400 no-fill --level "$level" --input "$route"
   row=()
   for screen in title levels level pause revive result; do
