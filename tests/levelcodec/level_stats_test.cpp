@@ -211,6 +211,20 @@ TEST(LevelBounds, TargetRisesOverTheChapters) {
   for (const auto& c : cases) EXPECT_NEAR(targetChallengeDensity(c.level), c.target, 1e-9) << c.level;
 }
 
+TEST(LevelBounds, RankCorrelation) {
+  const struct {
+    std::vector<double> a, b;
+    double expected;
+  } cases[] = {
+      {{1, 2, 3, 4}, {1.5, 1.7, 2.0, 9.0}, 1.0},
+      {{1, 2, 3, 4}, {4, 3, 2, 1}, -1.0},
+      {{1, 2, 3}, {1, 1, 2}, 0.8660254037844386},  // ties share their mean rank
+      {{1, 2, 3}, {5, 5, 5}, 0.0},
+      {{1}, {1}, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(rankCorrelation(c.a, c.b), c.expected, 1e-9);
+}
+
 TEST(LevelBounds, RangeNeedsTallMapsAndSecrets) {
   std::vector<LevelReport> levels(6, goodReport());
   for (int k = 0; k < 6; ++k) levels[std::size_t(k)].number = k + 1;

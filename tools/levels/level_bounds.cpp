@@ -1,5 +1,7 @@
 #include "level_bounds.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -112,6 +114,41 @@ std::vector<std::string> boundProblems(const LevelReport& level) {
     }
   }
   return problems;
+}
+
+namespace {
+
+std::vector<double> ranks(const std::vector<double>& values) {
+  std::vector<std::size_t> order(values.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return values[x] < values[y]; });
+  std::vector<double> rank(values.size());
+  for (std::size_t first = 0; first < order.size();) {
+    std::size_t last = first;
+    while (last + 1 < order.size() && values[order[last + 1]] == values[order[first]]) ++last;
+    const double shared = (double(first) + double(last)) / 2 + 1;
+    for (std::size_t k = first; k <= last; ++k) rank[order[k]] = shared;
+    first = last + 1;
+  }
+  return rank;
+}
+
+}  // namespace
+
+double rankCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size() || a.size() < 2) return 0;
+  const std::vector<double> ra = ranks(a);
+  const std::vector<double> rb = ranks(b);
+  const double mean = (double(a.size()) + 1) / 2;
+  double both = 0;
+  double onlyA = 0;
+  double onlyB = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    both += (ra[k] - mean) * (rb[k] - mean);
+    onlyA += (ra[k] - mean) * (ra[k] - mean);
+    onlyB += (rb[k] - mean) * (rb[k] - mean);
+  }
+  return onlyA > 0 && onlyB > 0 ? both / std::sqrt(onlyA * onlyB) : 0;
 }
 
 std::vector<std::string> rangeProblems(const std::vector<const LevelReport*>& range) {

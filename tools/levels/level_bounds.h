@@ -38,6 +38,10 @@ struct LevelReport {
 /// Each bound the level breaks, in words.
 std::vector<std::string> boundProblems(const LevelReport& level);
 
+/// Spearman's rank correlation of two equally long series (ties share their
+/// mean rank); 0 when either is constant or shorter than two.
+double rankCorrelation(const std::vector<double>& a, const std::vector<double>& b);
+
 /// The bounds of a range of levels (sorted by number): enough tall maps, and
 /// no two neighbouring levels without a secret.
 std::vector<std::string> rangeProblems(const std::vector<const LevelReport*>& range);

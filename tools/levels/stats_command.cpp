@@ -49,6 +49,8 @@ const char* const kHelp =
     "          (<n>-gems-<k>.txt, each taking the gems its \"# gems\" line lists)\n"
     "  unseen  enemies and spikes that no stand 4 to 10 columns before them shows on screen\n"
     "          (the camera shows from 312 points below a standing hero's feet, 640 points high)\n"
+    "Below the table: the levels with a secret and the rank correlation (Spearman) of chall\n"
+    "with the level number.\n"
     "--check FIRST-LAST fails when a level of the range breaks a bound: hchg >= 1.5, common <= 60 %,\n"
     "float >= 1.5, block >= 1, coin >= 2, repeat <= 30 %, chall >= target - 0.5, clock <= 60 %,\n"
     "3 gems, no unseen danger; a third of the range taller than 12 rows; no two neighbouring\n"
@@ -278,6 +280,14 @@ void printTable(const std::vector<Loaded>& levels) {
   int secrets = 0;
   for (const Loaded& level : levels) secrets += level.report.stats.secret ? 1 : 0;
   std::printf("levels with a secret: %d of %zu\n", secrets, levels.size());
+  std::vector<double> numbers;
+  std::vector<double> densities;
+  for (const Loaded& level : levels) {
+    numbers.push_back(level.report.number);
+    densities.push_back(level.report.stats.perScreen(level.report.stats.challenges()));
+  }
+  std::printf("rank correlation of challenges per screen with the level number: %.2f\n",
+              rankCorrelation(numbers, densities));
 }
 
 bool checkRange(const Options& options, const std::vector<Loaded>& levels) {
