@@ -129,29 +129,35 @@ TEST(DesktopAudioMix, ManyLoudSoundsAtOnceNeverClip) {
     const std::string file = ::testing::TempDir() + "quarn_mix.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);  // write as fast as it mixes
+    // The disk driver writes in real time, a buffer at a time, as a sound card plays.
+    unsetenv("SDL_DISKAUDIODELAY");
     FileAccess::instance().setResourceRoot(QUARN_RES_DIR);
     FileAccess::instance().resetSearchPaths();
     std::string error;
     std::unique_ptr<AudioEngine> audio = createDesktopAudioEngine(error);
     ASSERT_NE(audio, nullptr) << error;
-    audio->play("sound/music_5.ogg", true, 1.f);
-    for (int i = 0; i < 4; ++i) {
-        audio->play("sound/Break Block.ogg", false, 1.f);
-    }
-    // Half a second of mix, however slowly the mixing thread gets to run.
-    constexpr std::streamoff kBytes = 44100 * 2 * 2 / 2;
-    for (int wait = 0; wait < 500; ++wait) {
+    // Decoded first, so that all start within one mixing buffer.
+    audio->preload("sound/music_5.ogg", [](bool) {});
+    audio->preload("sound/Break Block.ogg", [](bool) {});
+    auto fileSize = [&] {
         std::ifstream grown(file, std::ios::binary | std::ios::ate);
-        if (grown && grown.tellg() >= kBytes) break;
+        return grown ? static_cast<std::streamoff>(grown.tellg()) : std::streamoff(0);
+    };
+    // What the mixer wrote before the sounds start is left out.
+    const std::streamoff before = fileSize();
+    audio->play("sound/music_5.ogg", true, 1.f);
+    for (int i = 0; i < 4; ++i) audio->play("sound/Break Block.ogg", false, 1.f);
+    // Half a second of mix after that, however slowly the mixing thread runs.
+    constexpr std::streamoff kBytes = 44100 * 2 * 2 / 2;
+    for (int wait = 0; wait < 1000 && fileSize() < before + kBytes; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     audio->end();
     audio.reset();
     unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_DISKAUDIODELAY");
 
     std::ifstream in(file, std::ios::binary);
+    in.seekg(before);
     std::vector<std::int16_t> samples;
     std::int16_t sample;
     while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
