@@ -110,9 +110,13 @@ void DataStub::initTutorialShowed() {
 
 namespace {
 
+// A stored value may be anything a hand-edited file held, so the steps are
+// taken in a wider type: no overflow at the ends of int.
 int clampedSet(int value, int limit) { return std::clamp(value, 0, limit); }
-int cappedStep(int value, int step, int limit) { return std::min(value + step, limit); }
-int flooredStep(int value) { return std::max(value - 1, 0); }
+int cappedStep(int value, int step, int limit) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(value) + step, limit));
+}
+int flooredStep(int value) { return static_cast<int>(std::max<long long>(static_cast<long long>(value) - 1, 0)); }
 
 }  // namespace
 
@@ -210,7 +214,8 @@ void DataStub::pickUpBullet() {
 
 namespace {
 
-std::string threeDigits(int value) { return patch::to_string(value + kDisplayOffset).substr(1); }
+// Wider than int, so that a counter at the top of int still gets its digits.
+std::string threeDigits(int value) { return std::to_string(static_cast<long long>(value) + kDisplayOffset).substr(1); }
 
 }  // namespace
 

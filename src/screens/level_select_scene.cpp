@@ -1,5 +1,7 @@
 #include "screens/level_select_scene.h"
 
+#include <algorithm>
+
 #include "app/data_stub.h"
 #include "app/design_resolution.h"
 #include "app/game_constants.h"
@@ -28,6 +30,13 @@ engine::Button* pageButton() {
                                                     kPageButtonPictures[2], engine::PictureSource::SpriteFrame);
     button->setTouchEnabled(true);
     return button;
+}
+
+// The page that shows a level, counted wider than int: a hand-edited file
+// may hold any reached level, and levels below 1 are on the first page.
+std::size_t pageOfLevel(int level) {
+    const long long page = (static_cast<long long>(level) - 1) / LevelSelectScene::kLevelsPerPage;
+    return static_cast<std::size_t>(std::clamp<long long>(page, 0, kLastPage));
 }
 
 void showIf(engine::Node* node, bool visible) {
@@ -80,7 +89,7 @@ bool LevelSelectScene::init() {
     pageView_->setPosition((designSize.width - pageView_->contentSize().width) / 2, visible.minY());
     addChild(pageView_);
     addChild(back);
-    pageView_->jumpToPage(static_cast<std::size_t>((reach - 1) / kLevelsPerPage));
+    pageView_->jumpToPage(pageOfLevel(reach));
 
     addPageButtons(reach);
     // A new window shape: the level select is built again for it.

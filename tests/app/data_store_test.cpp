@@ -113,15 +113,21 @@ const WriteCase kWrites[] = {
     {"reached level set", "reach_level_num", 4, [](DataStub& d) { d.setReachLevelNum(12); }, 12},
 };
 
-TEST_F(DataStoreTest, WritersClampCapAndFloorAndWriteTheKeyAtOnce) {
-    for (const WriteCase& c : kWrites) {
+// Each case starts from its stored value, as a later run would load it.
+template <std::size_t N>
+void checkWrites(DataStub& data, engine::SettingsStore& store, const WriteCase (&cases)[N]) {
+    for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        forgetLoadedValues(*data);
-        store().setBool(std::string(c.key) + "_has_key", true);
-        store().setInt(c.key, c.stored);
-        c.write(*data);
-        EXPECT_EQ(store().intValue(c.key), c.expected);
+        forgetLoadedValues(data);
+        store.setBool(std::string(c.key) + "_has_key", true);
+        store.setInt(c.key, c.stored);
+        c.write(data);
+        EXPECT_EQ(store.intValue(c.key), c.expected);
     }
+}
+
+TEST_F(DataStoreTest, WritersClampCapAndFloorAndWriteTheKeyAtOnce) {
+    checkWrites(*data, store(), kWrites);
     EXPECT_EQ(data->coinNum, 0);
     EXPECT_EQ(data->reachLevelNum, 12);
 }
@@ -187,6 +193,36 @@ TEST_F(DataStoreTest, DisplayStringsHaveThreeDigits) {
         EXPECT_EQ(data->getDispStringCoinNum(), c.text);
         EXPECT_EQ(data->getDispStringBulletNum(), c.text);
     }
+}
+
+// A hand-edited file may hold any int: the display added 1000 and the steps
+// added or took 1 past the ends of int (undefined behaviour, seen by UBSan).
+TEST_F(DataStoreTest, CountersAtTheEndsOfIntAreShownAndSteppedWithoutOverflow) {
+    constexpr int kTop = 2147483647;
+    constexpr int kBottom = -kTop - 1;
+    const struct {
+        int value;
+        const char* text;
+    } shown[] = {{kTop, "147484647"}, {kBottom, "2147482648"}, {-1, "99"}, {999, "999"}, {1000, "000"}};
+    data->initCoinNum();
+    data->initBulletNum();
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.value);
+        data->coinNum = c.value;
+        data->bulletNum = c.value;
+        EXPECT_EQ(data->getDispStringCoinNum(), c.text);
+        EXPECT_EQ(data->getDispStringBulletNum(), c.text);
+    }
+    const WriteCase steps[] = {
+        {"coins +10 from the top", "coin_num", kTop, [](DataStub& d) { d.addCoinNum(10); }, 100},
+        {"hit points +1 from the top", "blood_num", kTop, [](DataStub& d) { d.addBloodNum(1); }, 3},
+        {"bullets +1 from the top", "bullet_num", kTop, [](DataStub& d) { d.addBulletNum(1); }, 20},
+        {"bullet picked up at the top", "bullet_num", kTop, [](DataStub& d) { d.pickUpBullet(); }, 20},
+        {"hit points -1 from the bottom", "blood_num", kBottom, [](DataStub& d) { d.subBloodNum(); }, 0},
+        {"bullets -1 from the bottom", "bullet_num", kBottom, [](DataStub& d) { d.subBulletNum(); }, 0},
+        {"bullets -1 from the top", "bullet_num", kTop, [](DataStub& d) { d.subBulletNum(); }, kTop - 1},
+    };
+    checkWrites(*data, store(), steps);
 }
 
 TEST_F(DataStoreTest, EachGemOfEachLevelHasItsOwnKey) {

@@ -114,4 +114,14 @@ TEST_F(HeadlessBinaryTest, AWindowWithoutADisplayIsRefusedInOneLine) {
     EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
 }
 
+// SDL took an empty XDG_DATA_HOME as set and saved in "/quarn/".
+TEST_F(HeadlessBinaryTest, AnEmptyXdgDataHomeCountsAsUnset) {
+    const fs::path home = scratch_ / "home";
+    fs::create_directories(home);
+    const GameRun run = runGame("--headless --level 1 --frames 30 --mute --data " + std::string(QUARN_RES_DIR),
+                                "env -u QUARN_SAVE_DIR XDG_DATA_HOME= HOME=" + home.string() + " ");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_TRUE(fs::exists(home / ".local" / "share" / "quarn" / "settings.journal")) << run.out;
+}
+
 }  // namespace

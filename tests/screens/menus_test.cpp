@@ -229,6 +229,27 @@ INSTANTIATE_TEST_SUITE_P(Reach, LevelSelectReach,
                              return "reach" + std::to_string(info.param.reach);
                          });
 
+// A hand-edited reached level outside 1 to 70 opens the nearest page; at the
+// bottom of int the page was computed from reach - 1 (undefined behaviour).
+TEST_F(MenusTest, LevelSelectTakesAnyStoredReachedLevel) {
+    const struct {
+        int reach;
+        std::size_t openPage;
+    } cases[] = {{-2147483647 - 1, 0}, {-15, 0}, {0, 0}, {71, 6}, {2147483647, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reach);
+        store().setBool("reach_level_num_has_key", true);
+        store().setInt("reach_level_num", c.reach);
+        data->reachLevelNumLoaded = false;
+        start(LevelSelectScene::createScene());
+        LevelSelectScene* select = onScreen<LevelSelectScene>();
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->pageView()->currentPage(), c.openPage);
+        EXPECT_EQ(levelButton(select, 1)->isEnabled(), c.reach >= 1);
+        EXPECT_EQ(levelButton(select, 70)->isEnabled(), c.reach >= 70);
+    }
+}
+
 TEST_F(MenusTest, LevelSelectShowsTheGemsTakenInEachLevel) {
     data->setReachLevelNum(3);
     data->setGemPicked(2, 3);

@@ -110,11 +110,12 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& error
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     out.append(buffer, got);
   }
-  bool failed = std::ferror(file) != 0;
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
   std::fclose(file);
   if (failed) {
     out.clear();
-    error = path + ": read error";
+    error = path + ": cannot read (" + std::strerror(readErrno) + ")";
     return false;
   }
   return true;

@@ -1,175 +1,69 @@
 #include "engine/resources/settings_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cassert>
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
-#include <vector>
 
 #include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
+#include "resources/settings_files.h"
+#include "resources/settings_format.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+using settings::kLargestSequence;
 
 namespace {
 
 constexpr const char* kFileName = "settings.txt";
 constexpr const char* kJournalName = "settings.journal";
-constexpr const char* kMagicLine = "quarn-settings 1";
-constexpr const char* kSequencePrefix = "seq ";
-constexpr std::uint64_t kLargestSequence = std::uint64_t{1} << 62;
-constexpr size_t kLongestSequenceText = 19;  // digits of kLargestSequence
+constexpr const char* kLockName = "settings.lock";
+// A store that loads a sequence number this high writes its files again
+// numbered from 0, so that it can never be pushed past kLargestSequence.
+constexpr std::uint64_t kRenumberFrom = kLargestSequence / 2;
+// While the settings file cannot be written, the journal is rewritten as one
+// line per key once it holds this many lines more than there are keys.
+constexpr size_t kJournalSlackLines = 256;
+// Damaged journal lines named one by one in the warning; the rest are counted.
+constexpr size_t kDamagedLinesNamed = 3;
 
-std::uint32_t crcOf(const char* data, size_t size) {
-  return static_cast<std::uint32_t>(
-      crc32(0L, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
+struct SnapshotFile {
+  bool exists = false;
+  bool good = false;
+  std::string text;
+  std::string problem;
+  settings::ValueMap values;
+  std::uint64_t seq = 0;
+};
+
+SnapshotFile readSnapshotFile(const std::string& path) {
+  SnapshotFile file;
+  std::error_code ec;
+  file.exists = fs::exists(fs::symlink_status(path, ec));
+  if (!file.exists) {
+    return file;
+  }
+  std::string error;
+  if (!readWholeFile(path, file.text, error)) {
+    // readWholeFile says "<path>: <problem>"; the caller names the file.
+    file.problem = error.compare(0, path.size() + 2, path + ": ") == 0 ? error.substr(path.size() + 2) : error;
+    return file;
+  }
+  file.good = settings::parseSnapshot(file.text, file.values, file.seq, file.problem);
+  return file;
 }
 
-bool validKey(const std::string& key) {
-  if (key.empty()) {
-    return false;
+// What happened to a corrupt file: where its copy is, or why there is none.
+std::string keptAside(const std::string& path, bool mayWrite) {
+  if (!mayWrite) {
+    return "left as it is (another copy of the game is using the folder)";
   }
-  for (char c : key) {
-    if (c <= ' ' || c > '~') {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Writes text to path through path.tmp: write, fsync, rename, so path holds
-// either its old or its new content whatever happens.
-bool replaceFileSynced(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    return false;
-  }
-  bool ok = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-// A sequence number as the store writes it: decimal digits only, and far
-// from the top of the range, since the next set counts on from it (a number
-// that wrapped round would make every later journal entry look old).
-bool parseSequence(const std::string& text, std::uint64_t& seq) {
-  if (text.empty() || text.size() > kLongestSequenceText) {
-    return false;
-  }
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-  }
-  errno = 0;
-  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-  if (errno != 0 || value > kLargestSequence) {
-    return false;
-  }
-  seq = value;
-  return true;
-}
-
-bool parseValueFields(std::istringstream& in, char& type, std::string& key, std::int32_t& number) {
-  std::string typeText;
-  long long value = 0;
-  if (!(in >> typeText >> key >> value) || typeText.size() != 1) {
-    return false;
-  }
-  type = typeText[0];
-  bool inRange = type == 'b' ? (value == 0 || value == 1)
-                             : (type == 'i' && value >= INT32_MIN && value <= INT32_MAX);
-  if (!inRange || !(in >> std::ws).eof()) {
-    return false;
-  }
-  number = static_cast<std::int32_t>(value);
-  return true;
-}
-
-// Parses a settings file; on failure sets problem.
-template <class ValueMap>
-bool parseSnapshot(const std::string& text, ValueMap& values, std::uint64_t& seq, std::string& problem) {
-  values.clear();
-  seq = 0;
-  size_t crcLine = text.rfind("crc32 ");
-  if (crcLine == std::string::npos || (crcLine != 0 && text[crcLine - 1] != '\n')) {
-    problem = "no checksum line";
-    return false;
-  }
-  unsigned long stored = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str() + crcLine, "crc32 %8lx%c", &stored, &tail) != 2 || tail != '\n' ||
-      crcLine + 15 != text.size()) {
-    problem = "malformed checksum line";
-    return false;
-  }
-  if (crcOf(text.data(), crcLine) != stored) {
-    problem = "checksum mismatch";
-    return false;
-  }
-  std::istringstream lines(text.substr(0, crcLine));
-  std::string line;
-  if (!std::getline(lines, line) || line != kMagicLine) {
-    problem = "unknown header";
-    return false;
-  }
-  const size_t prefix = std::strlen(kSequencePrefix);
-  if (!std::getline(lines, line) || line.compare(0, prefix, kSequencePrefix) != 0 ||
-      !parseSequence(line.substr(prefix), seq)) {
-    problem = "no sequence line";
-    return false;
-  }
-  while (std::getline(lines, line)) {
-    std::istringstream in(line);
-    char type = 0;
-    std::string key;
-    std::int32_t number = 0;
-    if (!parseValueFields(in, type, key, number)) {
-      problem = "malformed value line \"" + line + "\"";
-      return false;
-    }
-    values[key] = {type, number};
-  }
-  return true;
+  std::string kept, problem;
+  return settings::keepAsBad(path, kept, problem) ? "kept as " + kept : problem;
 }
 
 std::mutex& sharedMutex() {
@@ -204,7 +98,13 @@ SettingsStore::SettingsStore(const std::string& folder, Options options)
     logResourceWarning(folder_ + ": cannot create the save folder (" + ec.message() +
                        "); settings will not be kept");
   }
+  bool held = false;
+  lockFd_ = settings::lockFile(lockPath(), held);
+  savingOff_ = held;
   load();
+  if (savingOff_) {
+    return;
+  }
   openJournal();
   if (options_.writerThread) {
     writer_ = std::thread([this] { writerLoop(); });
@@ -226,20 +126,23 @@ SettingsStore::~SettingsStore() {
   if (journalFd_ >= 0) {
     ::close(journalFd_);
   }
+  settings::unlockFile(lockFd_);
 }
 
 std::string SettingsStore::filePath() const { return (fs::path(folder_) / kFileName).string(); }
+std::string SettingsStore::lockPath() const { return (fs::path(folder_) / kLockName).string(); }
+std::string SettingsStore::journalPath() const { return (fs::path(folder_) / kJournalName).string(); }
 
 bool SettingsStore::boolValue(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = values_.find(key);
-  return it != values_.end() && it->second.number != 0;
+  return it != values_.end() && it->second.second != 0;
 }
 
 int SettingsStore::intValue(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = values_.find(key);
-  return it == values_.end() ? 0 : it->second.number;
+  return it == values_.end() ? 0 : it->second.second;
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {
@@ -252,32 +155,31 @@ void SettingsStore::setBool(const std::string& key, bool value) { set(key, 'b', 
 void SettingsStore::setInt(const std::string& key, int value) { set(key, 'i', value); }
 
 void SettingsStore::set(const std::string& key, char type, std::int32_t number) {
-  assert(validKey(key) && "settings keys are printable ASCII without blanks");
-  if (!validKey(key)) {
+  assert(settings::validKey(key) && "settings keys are printable ASCII without blanks");
+  if (!settings::validKey(key)) {
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
   values_[key] = {type, number};
-  ++seq_;
+  if (savingOff_) {
+    return;
+  }
+  if (seq_ < kLargestSequence) {
+    ++seq_;
+  } else {
+    // Only a folder the store could not renumber gets here. A journal line
+    // numbered past the top would be refused, so the file takes the set.
+    foldedSeq_ = seq_ - 1;
+    journalFailed_ = true;
+  }
   if (journalFd_ >= 0 && !journalFailed_) {
-    char body[256];
-    int length = std::snprintf(body, sizeof body, "%" PRIu64 " %c %s %" PRId32, seq_, type,
-                               key.c_str(), number);
-    std::string line;
-    if (length > 0 && static_cast<size_t>(length) < sizeof body) {
-      line.assign(body, static_cast<size_t>(length));
-    } else {
-      line = std::to_string(seq_) + ' ' + type + ' ' + key + ' ' + std::to_string(number);
-    }
-    char crcText[16];
-    std::snprintf(crcText, sizeof crcText, " %08" PRIx32 "\n", crcOf(line.data(), line.size()));
-    line += crcText;
+    std::string line = settings::journalLine({seq_, type, key, number});
     unfoldedLines_.emplace_back(seq_, line);
-    if (!writeAll(journalFd_, line.data(), line.size())) {
+    if (!settings::writeAll(journalFd_, line.data(), line.size())) {
       journalFailed_ = true;
+      const std::string reason = std::strerror(errno);
       lock.unlock();
-      logResourceWarning(folder_ + "/" + kJournalName + ": cannot append (" +
-                         std::strerror(errno) + "); settings are written less safely");
+      logResourceWarning(journalPath() + ": cannot append (" + reason + "); settings are written less safely");
       lock.lock();
     }
   }
@@ -285,7 +187,7 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
     foldOnce(lock);
     return;
   }
-  bool unjournaled = journalFailed_;
+  const bool unjournaled = journalFailed_;
   lock.unlock();
   wake_.notify_all();
   if (unjournaled) {
@@ -296,6 +198,9 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
 
 void SettingsStore::flush() {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (savingOff_) {
+    return;
+  }
   if (!options_.writerThread) {
     if (seq_ > foldedSeq_) {
       foldOnce(lock);
@@ -308,134 +213,165 @@ void SettingsStore::flush() {
 }
 
 void SettingsStore::load() {
-  std::string path = filePath();
-  std::string backup = path + ".bak";
-  std::string text, error, problem;
   std::uint64_t baseSeq = 0;
-  std::error_code ec;
-  bool mainExists = fs::exists(path, ec);
-  bool loaded = false;
-  if (mainExists) {
-    if (readWholeFile(path, text, error)) {
-      loaded = parseSnapshot(text, values_, baseSeq, problem);
-    } else {
-      problem = "unreadable";
-    }
-  }
-  if (loaded) {
-    lastGoodText_ = text;
-  } else {
-    std::string backupText, backupProblem;
-    bool backupLoaded = fs::exists(backup, ec) && readWholeFile(backup, backupText, error) &&
-                        parseSnapshot(backupText, values_, baseSeq, backupProblem);
-    if (!backupLoaded) {
-      values_.clear();
-      baseSeq = 0;
-    }
-    if (mainExists) {
-      fs::rename(path, path + ".bad", ec);
-      logResourceWarning(path + ": settings file is corrupt (" + problem + "); kept as " + path +
-                         ".bad, " + (backupLoaded ? "using the backup" : "starting with empty settings"));
-    }
-    if (backupLoaded) {
-      lastGoodText_ = backupText;
-    }
-  }
+  bool rewriteSoon = false;
+  loadSnapshots(baseSeq, rewriteSoon);
   seq_ = baseSeq;
   foldedSeq_ = baseSeq;
   replayJournal(baseSeq);
-  if (!loaded && mainExists) {
+  if (savingOff_) {
+    return;
+  }
+  if (rewriteSoon) {
     // Write a sound settings file soon, so the bad one is not met again.
     foldedSeq_ = 0;
-    if (seq_ == 0) {
-      seq_ = 1;
-    }
+    seq_ = std::max<std::uint64_t>(seq_, 1);
+  }
+  if (seq_ >= kRenumberFrom) {
+    renumber();
+  }
+}
+
+void SettingsStore::loadSnapshots(std::uint64_t& baseSeq, bool& rewriteSoon) {
+  const std::string path = filePath();
+  const std::string backupPath = path + ".bak";
+  SnapshotFile file = readSnapshotFile(path);
+  if (file.good) {
+    values_ = std::move(file.values);
+    baseSeq = file.seq;
+    lastGoodText_ = std::move(file.text);
+    return;
+  }
+  SnapshotFile backup = readSnapshotFile(backupPath);
+  if (backup.good) {
+    values_ = std::move(backup.values);
+    baseSeq = backup.seq;
+    lastGoodText_ = std::move(backup.text);
+  }
+  if (file.exists) {
+    logResourceWarning(path + ": settings file is corrupt (" + file.problem + "); " +
+                       keptAside(path, !savingOff_) + ", " +
+                       (backup.good ? "using the backup" : "starting with empty settings"));
+    rewriteSoon = true;
+  }
+  if (backup.exists && !backup.good) {
+    // Kept apart, so that no later save can overwrite the last copy of it.
+    logResourceWarning(backupPath + ": backup settings file is corrupt (" + backup.problem + "); " +
+                       keptAside(backupPath, !savingOff_));
   }
 }
 
 void SettingsStore::replayJournal(std::uint64_t baseSeq) {
+  const std::string path = journalPath();
   std::string text, error;
-  std::string path = (fs::path(folder_) / kJournalName).string();
   std::error_code ec;
   if (!fs::exists(path, ec) || !readWholeFile(path, text, error)) {
     return;
   }
+  std::string goodLines;
+  std::string report;
+  size_t damaged = 0;
   size_t start = 0;
-  size_t validEnd = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
+  for (size_t lineNumber = 1; start < text.size(); ++lineNumber) {
+    const size_t end = text.find('\n', start);
     if (end == std::string::npos) {
       break;  // a set cut short by a kill: it never returned
     }
-    std::string line = text.substr(start, end - start);
+    const std::string line = text.substr(start, end - start);
     start = end + 1;
-    size_t lastBlank = line.rfind(' ');
-    unsigned long stored = 0;
-    bool ok = lastBlank != std::string::npos && line.size() - lastBlank == 9 &&
-              std::sscanf(line.c_str() + lastBlank + 1, "%8lx", &stored) == 1 &&
-              crcOf(line.data(), lastBlank) == stored;
-    std::uint64_t seq = 0;
-    char type = 0;
-    std::string key;
-    std::int32_t number = 0;
-    if (ok) {
-      std::istringstream in(line.substr(0, lastBlank));
-      std::string seqText;
-      ok = static_cast<bool>(in >> seqText) && parseSequence(seqText, seq) &&
-           parseValueFields(in, type, key, number);
+    settings::JournalEntry entry;
+    std::string problem;
+    if (!settings::parseJournalLine(line, entry, problem)) {
+      if (++damaged <= kDamagedLinesNamed) {
+        report += (damaged == 1 ? "line " : ", line ") + std::to_string(lineNumber) + " (" + problem + ", " +
+                  quotedExcerpt(line) + ")";
+      }
+      continue;
     }
-    if (!ok) {
-      logResourceWarning(path + ": damaged entry \"" + line + "\"; later entries ignored");
-      break;
+    goodLines += line + "\n";
+    if (entry.seq > baseSeq) {
+      values_[entry.key] = {entry.type, entry.number};
     }
-    if (seq > baseSeq) {
-      values_[key] = {type, number};
-    }
-    if (seq > seq_) {
-      seq_ = seq;
-    }
-    validEnd = start;
+    seq_ = std::max(seq_, entry.seq);
   }
-  // Cut a torn or damaged tail off before this run appends to the journal:
-  // its first set would otherwise be glued onto the fragment and be lost on
-  // the next load if this run is killed too.
-  if (validEnd < text.size() && ::truncate(path.c_str(), static_cast<off_t>(validEnd)) != 0) {
-    logResourceWarning(path + ": cannot cut off a damaged tail (" + std::strerror(errno) + ")");
+  if (damaged > kDamagedLinesNamed) {
+    report += " and " + std::to_string(damaged - kDamagedLinesNamed) + " more";
+  }
+  if (damaged > 0) {
+    keepDamagedJournal(text, goodLines, report);
+  } else if (goodLines.size() < text.size() && !savingOff_ &&
+             ::truncate(path.c_str(), static_cast<off_t>(goodLines.size())) != 0) {
+    // Cut a torn tail off before this run appends to the journal: its first
+    // set would otherwise be glued onto the fragment and be lost on the next
+    // load if this run is killed too.
+    logResourceWarning(path + ": cannot cut off a torn last line (" + std::strerror(errno) + ")");
+  }
+}
+
+// The damaged journal is copied aside, then replaced by its good lines, so
+// that a kill in between leaves the whole journal in place.
+void SettingsStore::keepDamagedJournal(const std::string& text, const std::string& goodLines,
+                                       const std::string& report) {
+  const std::string path = journalPath();
+  std::string outcome = "left as it is (another copy of the game is using the folder)";
+  if (!savingOff_) {
+    const std::string copy = settings::freeBadName(path);
+    std::string problem;
+    if (!settings::replaceFile(copy, text, options_.syncToDisk, problem)) {
+      outcome = "no copy kept (" + problem + ")";
+    } else if (!settings::replaceFile(path, goodLines, options_.syncToDisk, problem)) {
+      outcome = "kept as " + copy + " but not rewritten (" + problem + ")";
+    } else {
+      outcome = "kept as " + copy;
+    }
+  }
+  logResourceWarning(path + ": damaged entries skipped at " + report + "; the entries after them still apply; " +
+                     outcome);
+}
+
+// Writes the loaded values at the current number, empties the journal, then
+// writes them again numbered 0, file and backup alike. Each step leaves a
+// folder that loads the same values if the process dies there.
+void SettingsStore::renumber() {
+  std::string problem;
+  const std::string high = settings::snapshotText(values_, seq_);
+  if (!writeSnapshot(high, lastGoodText_, problem)) {
+    return;  // the writer tries again, and warns
+  }
+  lastGoodText_ = high;
+  foldedSeq_ = seq_;
+  if (::truncate(journalPath().c_str(), 0) != 0 && errno != ENOENT) {
+    return;
+  }
+  const std::string low = settings::snapshotText(values_, 0);
+  if (settings::replaceFile(filePath() + ".bak", low, options_.syncToDisk, problem) &&
+      writeSnapshot(low, std::string(), problem)) {
+    lastGoodText_ = low;
+    seq_ = foldedSeq_ = 0;
   }
 }
 
 void SettingsStore::openJournal() {
-  std::string path = (fs::path(folder_) / kJournalName).string();
-  journalFd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  journalFd_ = settings::openForAppend(journalPath());
   if (journalFd_ < 0) {
     journalFailed_ = true;
-    logResourceWarning(path + ": cannot open (" + std::strerror(errno) +
+    logResourceWarning(journalPath() + ": cannot open (" + std::strerror(errno) +
                        "); settings are written less safely");
   }
 }
 
-bool SettingsStore::writeSnapshot(const ValueMap& values, std::uint64_t seq, std::string& previous) {
-  std::string text = std::string(kMagicLine) + "\nseq " + std::to_string(seq) + "\n";
-  for (const auto& [key, value] : values) {
-    text += value.type;
-    text += ' ';
-    text += key;
-    text += ' ';
-    text += std::to_string(value.number);
-    text += '\n';
-  }
-  char crcText[32];
-  std::snprintf(crcText, sizeof crcText, "crc32 %08" PRIx32 "\n", crcOf(text.data(), text.size()));
-  text += crcText;
-  std::string path = filePath();
-  if (!previous.empty() && !replaceFileSynced(path + ".bak", previous)) {
+// previous (when not empty) becomes the backup before text replaces the file.
+bool SettingsStore::writeSnapshot(const std::string& text, const std::string& previous, std::string& problem) {
+  const std::string path = filePath();
+  if (!previous.empty() && !settings::replaceFile(path + ".bak", previous, options_.syncToDisk, problem)) {
     return false;
   }
-  if (!replaceFileSynced(path, text)) {
+  if (!settings::replaceFile(path, text, options_.syncToDisk, problem)) {
     return false;
   }
-  syncFolder(folder_);
-  previous = std::move(text);
+  if (options_.syncToDisk) {
+    settings::syncFolder(folder_);
+  }
   return true;
 }
 
@@ -457,27 +393,27 @@ void SettingsStore::writerLoop() {
 }
 
 void SettingsStore::foldOnce(std::unique_lock<std::mutex>& lock) {
-  ValueMap values = values_;
-  std::uint64_t seq = seq_;
-  std::string previous = lastGoodText_;
+  const std::uint64_t seq = seq_;
+  const std::string text = settings::snapshotText(values_, seq);
+  const std::string previous = lastGoodText_;
   lock.unlock();
-  bool written = writeSnapshot(values, seq, previous);
+  std::string problem;
+  const bool written = writeSnapshot(text, previous, problem);
   lock.lock();
   if (written) {
-    lastGoodText_ = std::move(previous);
-    foldedSeq_ = seq;
+    lastGoodText_ = text;
     trimJournal(seq);
   } else {
     if (!writeWarned_) {
       writeWarned_ = true;
       lock.unlock();
-      logResourceWarning(filePath() + ": cannot write the settings file (" +
-                         std::strerror(errno) + ")");
+      logResourceWarning(problem + "; the settings file is not updated, the journal keeps the settings");
       lock.lock();
     }
-    // Unblock waiters; the journal still holds the values.
-    foldedSeq_ = seq;
+    compactJournal();
   }
+  // After a failure too: waiters are unblocked, the journal holds the values.
+  foldedSeq_ = std::max(foldedSeq_, seq);
   folded_.notify_all();
 }
 
@@ -501,15 +437,36 @@ void SettingsStore::trimJournal(std::uint64_t foldedSeq) {
   for (const auto& entry : unfoldedLines_) {
     text += entry.second;
   }
-  std::string path = (fs::path(folder_) / kJournalName).string();
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  replaceJournal(text);
+}
+
+// With no settings file to fold into, the journal alone keeps the values:
+// one line per key says all of it.
+void SettingsStore::compactJournal() {
+  if (journalFd_ < 0 || journalFailed_ || unfoldedLines_.size() <= values_.size() + kJournalSlackLines ||
+      seq_ + values_.size() >= kLargestSequence) {
     return;
   }
-  if (!writeAll(fd, text.data(), text.size()) || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::close(fd);
-    ::unlink(temp.c_str());
+  unfoldedLines_.clear();
+  std::string text;
+  for (const auto& [key, value] : values_) {
+    ++seq_;
+    std::string line = settings::journalLine({seq_, value.first, key, value.second});
+    text += line;
+    unfoldedLines_.emplace_back(seq_, std::move(line));
+  }
+  replaceJournal(text);
+}
+
+void SettingsStore::replaceJournal(const std::string& text) {
+  const std::string path = journalPath();
+  std::string problem;
+  if (!settings::replaceFile(path, text, options_.syncToDisk, problem)) {
+    return;  // the old journal stays, longer but complete
+  }
+  const int fd = settings::openForAppend(path);
+  if (fd < 0) {
+    journalFailed_ = true;
     return;
   }
   ::close(journalFd_);

@@ -6,9 +6,11 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -41,11 +43,59 @@ class SettingsStoreTest : public ::testing::Test {
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
   }
+  static std::string crcOf(const std::string& text) {
+    char out[16];
+    std::snprintf(out, sizeof out, "%08lx",
+                  crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    return out;
+  }
+  // A settings file of body (header, sequence and value lines) with its checksum.
+  static std::string sealed(const std::string& body) { return body + "crc32 " + crcOf(body) + "\n"; }
+  static std::string journalLine(const std::string& body) { return body + " " + crcOf(body) + "\n"; }
+  // Opens a store in a child process, hands it to use, and returns what the
+  // store warned, one line each, followed by what use returned.
+  std::string inAChild(const std::function<std::string(SettingsStore&)>& use, uid_t user = 0) const;
 
   std::string folder_;
   std::vector<std::string> warnings_;
   ResourceLogSink previousSink_;
 };
+
+// The child drops to user (when not 0 and the test runs as root), so that a
+// folder without write permission refuses it as it refuses a player.
+std::string SettingsStoreTest::inAChild(const std::function<std::string(SettingsStore&)>& use, uid_t user) const {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    return "no pipe";
+  }
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    if (user != 0 && geteuid() == 0 && setuid(user) != 0) {
+      _exit(2);
+    }
+    std::string said;
+    setResourceLogSink([&said](const std::string& m) { said += m + "\n"; });
+    {
+      SettingsStore store(folder_, SettingsStore::Options{std::chrono::milliseconds(0)});
+      const std::string result = use(store);
+      said += result;
+    }
+    const bool sent = ::write(pipeFds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    _exit(sent ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  std::string said;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+    said.append(buffer, static_cast<size_t>(n));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return said;
+}
 
 TEST_F(SettingsStoreTest, AbsentKeysReadFalseAndZero) {
   SettingsStore store(folder_);
@@ -297,6 +347,220 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoReturnedSet) {
     total = newest + 1;
   }
   EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
+// One damaged line used to throw away every valid line after it.
+TEST_F(SettingsStoreTest, DamagedJournalLineIsSkippedAndTheLinesAfterItStillApply) {
+  const std::string damagedLines[] = {
+      "2 i coin_num 99 00000000",                        // checksum mismatch
+      "2 i coin_num 99",                                 // no checksum
+      journalLine("x2 i coin_num 99").substr(0, 24),     // cut inside, then a line break
+      journalLine("4611686018427387905 i coin_num 99"),  // sequence number past the top
+      journalLine("2 i coin\x1b[2J_num 99"),             // control characters in the key
+      journalLine("2 q coin_num 99"),                    // no such type
+  };
+  for (std::string damaged : damagedLines) {
+    SCOPED_TRACE(damaged);
+    if (damaged.back() != '\n') damaged += '\n';
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+    warnings_.clear();
+    write("settings.txt", sealed("quarn-settings 1\nseq 0\ni reach_level_num 5\n"));
+    const std::string journal = journalLine("1 i coin_num 37") + damaged + journalLine("3 i coin_num 38") +
+                                journalLine("4 i reach_level_num 6");
+    write("settings.journal", journal);
+    {
+      SettingsStore store(folder_);
+      EXPECT_EQ(store.intValue("coin_num"), 38);
+      EXPECT_EQ(store.intValue("reach_level_num"), 6);
+      ASSERT_EQ(warnings_.size(), 1u);
+      EXPECT_NE(warnings_[0].find(file("settings.journal") + ": damaged entries skipped at line 2 ("),
+                std::string::npos)
+          << warnings_[0];
+      EXPECT_NE(warnings_[0].find("kept as " + file("settings.journal.bad")), std::string::npos) << warnings_[0];
+      for (char c : warnings_[0]) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << warnings_[0];
+      EXPECT_EQ(read("settings.journal.bad"), journal);
+      EXPECT_EQ(read("settings.journal").find(damaged), std::string::npos);
+    }
+    warnings_.clear();
+    SettingsStore store(folder_);
+    EXPECT_EQ(store.intValue("coin_num"), 38);
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+  }
+}
+
+// A second damage wrote its ".bad" over the first one's; when the backup was
+// damaged too, its only copy was overwritten by the second save.
+TEST_F(SettingsStoreTest, EveryDamagedFileIsKeptAndNoBadCopyIsOverwritten) {
+  const std::string damage[] = {"first damage\n", "second damage\n", "third damage\n"};
+  for (const std::string& text : damage) {
+    write("settings.txt", text);
+    write("settings.txt.bak", "backup " + text);
+    SettingsStore store(folder_);
+    store.setInt("coin_num", 1);
+    store.flush();
+    store.setInt("coin_num", 2);
+    store.flush();
+  }
+  EXPECT_EQ(read("settings.txt.bad"), damage[0]);
+  EXPECT_EQ(read("settings.txt.bad.2"), damage[1]);
+  EXPECT_EQ(read("settings.txt.bad.3"), damage[2]);
+  EXPECT_EQ(read("settings.txt.bak.bad"), "backup " + damage[0]);
+  EXPECT_EQ(read("settings.txt.bak.bad.3"), "backup " + damage[2]);
+  ASSERT_EQ(warnings_.size(), 6u);
+  EXPECT_NE(warnings_[1].find(file("settings.txt.bak") + ": backup settings file is corrupt (no checksum line); kept as " +
+                              file("settings.txt.bak.bad")),
+            std::string::npos)
+      << warnings_[1];
+  SettingsStore store(folder_);
+  EXPECT_EQ(store.intValue("coin_num"), 2);
+}
+
+// A file at the top of the range made the next set count past it: that set
+// was refused at the next start and the backup was used in every later
+// session. The store never writes a number it would refuse.
+TEST_F(SettingsStoreTest, SequenceNumberNearTheTopLosesNoLaterSession) {
+  const std::uint64_t top = std::uint64_t{1} << 62;
+  struct Case {
+    const char* what;
+    std::uint64_t fileSeq;
+    std::uint64_t journalSeq;  // 0: no journal
+  };
+  const Case cases[] = {
+      {"file at the top", top, 0},
+      {"file one below the top", top - 1, 0},
+      {"file at half the range", top / 2, 0},
+      {"journal at the top", 5, top},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+    warnings_.clear();
+    write("settings.txt", sealed("quarn-settings 1\nseq " + std::to_string(c.fileSeq) + "\ni coin_num 7\n"));
+    if (c.journalSeq != 0) write("settings.journal", journalLine(std::to_string(c.journalSeq) + " i coin_num 8"));
+    for (int session = 10; session < 13; ++session) {
+      // Each session is killed before its writer folds the journal.
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        SettingsStore store(folder_, SettingsStore::Options{std::chrono::hours(1)});
+        store.setInt("coin_num", session);
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      SettingsStore store(folder_);
+      EXPECT_EQ(store.intValue("coin_num"), session);
+    }
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    for (const char* name : {"settings.txt", "settings.txt.bak"}) {
+      const std::string text = read(name);
+      const std::string seqLine = text.substr(text.find("seq "), text.find('\n', text.find("seq ")) - text.find("seq "));
+      EXPECT_LT(std::stoull(seqLine.substr(4)), top / 2) << name << ": " << text;
+    }
+  }
+}
+
+// What the player is told when the folder fights back: the file that failed
+// and why, and no claim that a copy was kept when it was not.
+TEST_F(SettingsStoreTest, WarningsNameTheFileThatFailedAndWhy) {
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::vector<std::string> expected;  // pieces of the warnings, in order
+    uid_t user;                         // 0: the test's own
+  };
+  const std::string folder = folder_;
+  const Case cases[] = {
+      {"read-only folder with a corrupt file",
+       [&] {
+         write("settings.txt", "garbage\n");
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                     fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+       },
+       {file("settings.txt") + ": settings file is corrupt (no checksum line); cannot rename it to " +
+            file("settings.txt.bad") + " (Permission denied), starting with empty settings"},
+       kNobody},
+      {"temporary file is a folder",
+       [&] { fs::create_directory(file("settings.txt.tmp")); },
+       {file("settings.txt.tmp") + ": cannot create (Is a directory); the settings file is not updated"},
+       0},
+      {"backup is a folder",
+       [&] {
+         write("settings.txt", sealed("quarn-settings 1\nseq 1\ni coin_num 1\n"));
+         fs::create_directory(file("settings.txt.bak"));
+         write(file("settings.txt.bak") + "/keep", "x");
+       },
+       {file("settings.txt.bak") + ": cannot replace it with " + file("settings.txt.bak.tmp") + " (Is a directory)"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(folder_, fs::perms::owner_all);
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    c.prepare();
+    const std::string said = inAChild(
+        [](SettingsStore& store) {
+          store.setInt("coin_num", 5);
+          store.flush();
+          return std::string();
+        },
+        c.user);
+    size_t at = 0;
+    for (const std::string& piece : c.expected) {
+      at = said.find(piece, at);
+      EXPECT_NE(at, std::string::npos) << "missing: " << piece << "\nwarnings:\n" << said;
+    }
+    EXPECT_EQ(said.find("kept as"), std::string::npos) << said;
+  }
+  fs::permissions(folder_, fs::perms::owner_all);
+}
+
+// With nowhere to fold them, the sets stayed in the journal one line each.
+TEST_F(SettingsStoreTest, JournalStaysSmallWhileTheFileCannotBeWritten) {
+  fs::create_directory(file("settings.txt.tmp"));
+  {
+    SettingsStore store(folder_, SettingsStore::Options{std::chrono::milliseconds(0)});
+    for (int i = 0; i < 3000; ++i) {
+      store.setInt("coin_num", i);
+      store.setBool("play_sound", i % 2 == 0);
+      if (i % 100 == 0) store.flush();
+    }
+  }
+  const std::string journal = read("settings.journal");
+  EXPECT_LT(std::count(journal.begin(), journal.end(), '\n'), 600) << journal.size() << " bytes";
+  fs::remove(file("settings.txt.tmp"));
+  warnings_.clear();
+  SettingsStore store(folder_);
+  EXPECT_EQ(store.intValue("coin_num"), 2999);
+  EXPECT_FALSE(store.boolValue("play_sound"));
+  EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+}
+
+// Two copies of the game on one folder each replaced the other's file.
+TEST_F(SettingsStoreTest, ASecondStoreOnTheFolderNeverWritesIt) {
+  SettingsStore first(folder_, SettingsStore::Options{std::chrono::milliseconds(0)});
+  first.setInt("coin_num", 38);
+  first.setInt("reach_level_num", 4);
+  first.flush();
+  const std::string fileBefore = read("settings.txt");
+  const std::string journalBefore = read("settings.journal");
+  const std::string said = inAChild([](SettingsStore& second) {
+    const std::string seen = std::string(second.savingOff() ? "saving off" : "saving on") + ", " +
+                             std::to_string(second.intValue("coin_num")) + " coins";
+    second.setInt("coin_num", 3);
+    second.setInt("reach_level_num", 1);
+    second.flush();
+    return seen;
+  });
+  EXPECT_EQ(said, "saving off, 38 coins");
+  EXPECT_EQ(read("settings.txt"), fileBefore);
+  EXPECT_EQ(read("settings.journal"), journalBefore);
+  EXPECT_FALSE(first.savingOff());
+  first.setInt("coin_num", 39);
+  first.flush();
+  EXPECT_NE(read("settings.txt").find("i coin_num 39\n"), std::string::npos);
 }
 
 }  // namespace

@@ -20,10 +20,17 @@ namespace engine {
 /// A writer thread folds the journal into the settings file off the frame
 /// step: the whole file goes to a temporary file in the same folder, is synced
 /// and renamed over the old one, and the previous good file is kept as a
-/// backup. A corrupt file gives one warning, is kept aside as ".bad", and the
-/// backup (else an empty store) is used. Formats: docs/formats.md.
+/// backup. A corrupt file or journal line gives one warning naming the file
+/// and the place; a corrupt file is kept aside as ".bad" (numbered, so no
+/// older copy is overwritten) and the backup (else an empty store) is used.
+/// Formats: docs/formats.md.
 /// Without threads (the browser) every set folds the journal itself before it
 /// returns.
+///
+/// One store at a time writes a folder: the store holds an advisory lock on
+/// its lock file while it is open. A store that finds the lock held by
+/// another process loads the values and changes them in memory only
+/// (savingOff()), and leaves every file as it is.
 ///
 /// Keys are printable ASCII without blanks. Use from the main thread.
 class SettingsStore {
@@ -40,6 +47,9 @@ class SettingsStore {
     std::chrono::milliseconds foldDelay{500};
     /// false: no writer thread; each set writes the settings file at once.
     bool writerThread = kThreadsAvailable;
+    /// Whether writes are synced to disk. Only tests turn it off (a folder in
+    /// memory, thousands of stores a second); the game always syncs.
+    bool syncToDisk = true;
   };
 
   /// Opens (creating the folder if needed) and loads the store in folder.
@@ -62,9 +72,15 @@ class SettingsStore {
   /// Writes the settings file now and returns once it is synced to disk.
   void flush();
 
+  /// True when another process held the folder's lock at opening: nothing
+  /// this store is given reaches the disk.
+  bool savingOff() const { return savingOff_; }
+
   const std::string& folder() const { return folder_; }
   /// The settings file's path (its backup adds ".bak", a bad copy ".bad").
   std::string filePath() const;
+  /// The lock file's path; its content is never read.
+  std::string lockPath() const;
 
   /// The game's store, opened on first use in resolveSaveFolder("").
   static SettingsStore& shared();
@@ -72,29 +88,32 @@ class SettingsStore {
   static void closeShared();
 
  private:
-  struct Value {
-    char type;  // 'b' or 'i'
-    std::int32_t number;
-  };
-  using ValueMap = std::map<std::string, Value>;
-
   void set(const std::string& key, char type, std::int32_t number);
+  void appendToJournal(const std::string& line);
   void load();
+  void loadSnapshots(std::uint64_t& baseSeq, bool& rewriteSoon);
   void replayJournal(std::uint64_t baseSeq);
+  void keepDamagedJournal(const std::string& text, const std::string& goodLines, const std::string& report);
+  void renumber();
   void openJournal();
   void writerLoop();
   /// Writes the current values to the file; called and returns with lock held.
   void foldOnce(std::unique_lock<std::mutex>& lock);
-  bool writeSnapshot(const ValueMap& values, std::uint64_t seq, std::string& previous);
+  bool writeSnapshot(const std::string& text, const std::string& previous, std::string& problem);
   void trimJournal(std::uint64_t foldedSeq);
+  void compactJournal();
+  void replaceJournal(const std::string& text);
+  std::string journalPath() const;
 
   std::string folder_;
   Options options_;
+  int lockFd_ = -1;
+  bool savingOff_ = false;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable folded_;
-  ValueMap values_;
+  std::map<std::string, std::pair<char, std::int32_t>> values_;  // per key: type 'b' or 'i', value
   std::uint64_t seq_ = 0;         // sequence number of the newest set
   std::uint64_t foldedSeq_ = 0;   // newest set contained in the settings file
   std::uint64_t flushWanted_ = 0; // seq a flush() waits for

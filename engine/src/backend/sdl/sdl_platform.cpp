@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -51,6 +52,10 @@ constexpr int kExitLaunchFailed = 1;
 constexpr int kExitScreenshotFailed = 2;
 
 std::string preferencePath() {
+    // SDL takes an empty XDG_DATA_HOME as set and would save below "/"; the
+    // XDG rules say empty means unset, which the store's own default obeys.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg == '\0') return std::string();
     char* path = SDL_GetPrefPath("", kViewName);
     if (!path) return std::string();
     std::string folder(path);
