@@ -13,9 +13,12 @@
 #include "app/options.h"
 #include "app/quarn_application.h"
 #include "app/run_summary.h"
+#include "app/saving_off_notice.h"
 #include "app/scripted_input.h"
+#include "app/stop_signals.h"
 #include "engine/platform.h"
 #include "engine/resources/file_access.h"
+#include "engine/resources/resource_log.h"
 #include "engine/resources/settings_store.h"
 #include "engine/scene_director.h"
 #include "engine/verbose.h"
@@ -23,13 +26,11 @@
 
 namespace {
 
-// A headless run whose level cannot be played.
-constexpr int kUnusableLevelExitCode = 3;
-
 void logDebug(const char* tag, const std::string& message) { std::fprintf(stderr, "D/%s: %s\n", tag, message.c_str()); }
 
 int rejectCommandLine(const std::string& program, const std::string& problem) {
-    std::cerr << program << ": " << problem << "\n\n" << usageText(program);
+    // A bad script line is quoted: its bytes must not reach the terminal raw.
+    std::cerr << program << ": " << engine::printableText(problem) << "\n\n" << usageText(program);
     return kUsageExitCode;
 }
 
@@ -74,6 +75,21 @@ engine::PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     return p;
 }
 
+// Says once, on the terminal and on screen, that this copy cannot save.
+// False when the run must not go on: headless, the player cannot see the
+// notice, so only --no-save lets such a run play.
+bool announceSavingOff(const std::string& program, const LaunchOptions& options) {
+    const std::string message = savingOffMessage();
+    if (message.empty()) return true;
+    if (options.headless) {
+        std::cerr << program << ": " << message << "; not starting (--no-save plays without saving)\n";
+        return false;
+    }
+    std::cerr << program << ": " << message << "\n";
+    showSavingOffNotice(message);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,29 +119,41 @@ int main(int argc, char** argv) {
         }
         const ScratchSaveFolder scratchSave(options);
         engine::setSaveFolderOption(scratchSave.saveDir(options));
+        engine::setSaveFilesOption(!options.noSave);
         engine::FileAccess::instance().setResourceRoot(engine::resolveResourceRoot(options.dataDir));
         app->setFirstLevel(options.levelGiven ? options.level : kStartAtTitle);
+        // A window run gets these from SDL as a request to quit.
+        if (options.headless) catchStopSignals();
 
         engine::PlatformOptions platform = platformOptionsFor(options);
         engine::SceneDirector* director = engine::SceneDirector::instance();
         RunSummary summary;
-        long framesStarted = 0;
+        long framesRun = 0;
+        bool refused = false;
         platform.beforeFrame = [&](long frame) {
-            framesStarted = frame;
+            framesRun = frame;
             // The state the previous frame left, in case the scene is gone at the end.
             if (options.summary && frame > 1) summary = collectRunSummary(options.level, frame - 1);
-            script.deliver(frame, *director);
+            if (frame == 1) refused = !announceSavingOff(program, options);
             // Headless, nobody can read the screen that names an unusable level.
-            if (options.headless && !GameScene::unusableLevelMessage().empty()) director->end();
+            const bool unusable = options.headless && !GameScene::unusableLevelMessage().empty();
+            if (refused || unusable || stopSignal() != 0) {
+                framesRun = frame - 1;  // this frame does not run
+                director->end();
+                return;
+            }
+            script.deliver(frame, *director);
         };
         exitCode = engine::runPlatform(*app, platform);
+        if (exitCode == 0 && refused) exitCode = kSaveFolderInUseExitCode;
+        // The level's problem was reported once already, when it was found.
         if (options.headless && exitCode == 0 && !GameScene::unusableLevelMessage().empty()) {
-            std::cerr << program << ": " << GameScene::unusableLevelMessage() << "\n";
             exitCode = kUnusableLevelExitCode;
         }
-        if (options.summary) {
-            if (director->runningScene() != nullptr) summary = collectRunSummary(options.level, framesStarted);
-            summary.frames = framesStarted;
+        if (stopSignal() != 0) exitCode = exitCodeOfSignal(stopSignal());
+        if (options.summary && !refused) {
+            if (director->runningScene() != nullptr) summary = collectRunSummary(options.level, framesRun);
+            summary.frames = framesRun;
             std::cout << runSummaryJson(summary) << std::endl;
         }
         engine::SettingsStore::closeShared();

@@ -48,6 +48,8 @@ public:
                 setFlag(options().headless);
             } else if (arg == "--summary") {
                 setFlag(options().summary);
+            } else if (arg == "--no-save") {
+                setFlag(options().noSave);
             } else if (arg == "--mute") {
                 setFlag(options().mute);
             } else if (arg == "--fullscreen") {
@@ -186,6 +188,8 @@ std::string usageText(const std::string& programName) {
            "  --data DIR           the game's content folder\n"
            "                       (default: the installed content, else res/ next to the program)\n"
            "  --save-dir DIR       where settings and progress are saved\n"
+           "  --no-save            play without saving anything; lets a headless run go on\n"
+           "                       while another copy of the game uses the save folder\n"
            "  --mute               no sound and no music\n"
            "  --window WxH         window size in pixels (default 1136x640)\n"
            "  --fullscreen         full screen\n"
@@ -194,5 +198,10 @@ std::string usageText(const std::string& programName) {
            "                       would be a software rasteriser anyway\n"
            "  --verbose            print the renderer chosen and the start-up phases' times\n"
            "  --version            print the version and exit\n"
-           "  --help               print this text and exit\n";
+           "  --help               print this text and exit\n"
+           "\n"
+           "Exit codes: 0 done; 1 cannot start; 2 bad command line or failed screenshot;\n"
+           "3 (headless) the level cannot be played; 4 (headless) another copy of the game\n"
+           "uses the save folder; 128 + N ended by signal N (SIGTERM or SIGINT: the run\n"
+           "still saves and prints its summary).\n";
 }

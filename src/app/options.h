@@ -15,6 +15,7 @@ struct LaunchOptions {
     long screenshotFrame = 1;   // --at-frame N: the frame the screenshot shows
     std::string dataDir;        // --data DIR: the resource root
     std::string saveDir;        // --save-dir DIR: the settings folder
+    bool noSave = false;        // --no-save: nothing is written to the settings folder
     bool mute = false;          // --mute
     int windowWidth = 1136;     // --window WxH, pixels
     int windowHeight = 640;
@@ -39,3 +40,8 @@ std::string usageText(const std::string& programName);
 
 /// The exit code of a rejected command line.
 constexpr int kUsageExitCode = 2;
+/// The exit code of a headless run whose level cannot be played.
+constexpr int kUnusableLevelExitCode = 3;
+/// The exit code of a headless run refused because another copy of the game
+/// is using the save folder (and --no-save was not given).
+constexpr int kSaveFolderInUseExitCode = 4;

@@ -26,6 +26,7 @@ const char* const kTileSizeAsWritten = "tilewidth=\"52\" tileheight=\"52\"";
 const char* const kTileSizeWithSpacing = "tilewidth=\"52\" tileheight=\"52\" spacing=\"8\" margin=\"4\" ";
 const char* const kTilesetFolder = "tileset";
 
+const char* const kMapClosingTag = "</map>";
 const char* const kItemsLayerName = "Items";
 const char* const kInfoLayerName = "Info";
 
@@ -66,11 +67,27 @@ std::string decorationSheet(int theme, const char* name) {
     return "map_decorates/" + std::to_string(theme) + "/" + name + ".plist";
 }
 
+// A map document ends with its closing tag; one that does not was cut short
+// (the chunks of a shorter text are exchanged at the wrong places, so the
+// XML reader would blame whatever bytes landed there).
+bool endsLikeAMap(const std::string& document) {
+    const std::size_t last = document.find_last_not_of(" \t\r\n");
+    const std::string closing = kMapClosingTag;
+    return last != std::string::npos && last + 1 >= closing.size() &&
+           document.compare(last + 1 - closing.size(), closing.size(), closing) == 0;
+}
+
 // The level's map document, or false with the problem in error.
 bool readLevelDocument(int level, std::string& document, std::string& error) {
     std::string text;
     if (!engine::FileAccess::instance().readText(levelFileName(level), text, error)) return false;
-    return quarn::level::decodeLevelText(text, document, error);
+    if (!quarn::level::decodeLevelText(text, document, error)) return false;
+    if (!endsLikeAMap(document)) {
+        error = "the level file is cut short or damaged: its map does not end with " + std::string(kMapClosingTag);
+        document.clear();
+        return false;
+    }
+    return true;
 }
 
 // Builds the map, taking the reader's own warning as the problem so that a

@@ -25,8 +25,8 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 TEST(CommandLine, EveryOptionIsRead) {
     const ParsedCommandLine parsed =
         parse({"--level", "12", "--headless", "--frames=600", "--input", "run.txt", "--summary", "--screenshot",
-               "shot.png", "--at-frame", "30", "--data", "/opt/res", "--save-dir", "/tmp/save", "--mute",
-               "--window", "800x1280", "--fullscreen", "--renderer", "software", "--verbose"});
+               "shot.png", "--at-frame", "30", "--data", "/opt/res", "--save-dir", "/tmp/save", "--no-save",
+               "--mute", "--window", "800x1280", "--fullscreen", "--renderer", "software", "--verbose"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const LaunchOptions& o = parsed.options;
     EXPECT_EQ(o.level, 12);
@@ -39,6 +39,7 @@ TEST(CommandLine, EveryOptionIsRead) {
     EXPECT_EQ(o.screenshotFrame, 30);
     EXPECT_EQ(o.dataDir, "/opt/res");
     EXPECT_EQ(o.saveDir, "/tmp/save");
+    EXPECT_TRUE(o.noSave);
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 1280);
@@ -54,7 +55,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(parse({"--level", "3", "--version"}).action, Action::ShowVersion);
     const std::string usage = usageText("quarn");
     for (const char* option : {"--level", "--headless", "--frames", "--input", "--summary", "--screenshot",
-                               "--at-frame", "--data", "--save-dir", "--mute", "--window", "--fullscreen",
+                               "--at-frame", "--data", "--save-dir", "--no-save", "--mute", "--window", "--fullscreen",
                                "--renderer", "--verbose", "--version", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }

@@ -6,13 +6,17 @@
 // is the one built next to this test (build/src/quarn).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,55 @@ GameRun runGame(const std::string& arguments, const std::string& prefix = "") {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// A run in the background, to be signalled: its output goes to a file.
+struct BackgroundRun {
+    pid_t pid = -1;
+    fs::path output;
+};
+
+BackgroundRun startGame(const std::vector<std::string>& arguments, const fs::path& output) {
+    BackgroundRun run;
+    run.output = output;
+    const std::string binary = gameBinary().string();
+    run.pid = fork();
+    if (run.pid == 0) {
+        FILE* out = std::freopen(output.c_str(), "w", stdout);
+        if (out == nullptr || dup2(fileno(stdout), STDERR_FILENO) < 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    return run;
+}
+
+GameRun finishGame(const BackgroundRun& background) {
+    GameRun run;
+    int status = 0;
+    if (waitpid(background.pid, &status, 0) != background.pid) return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(background.output);
+    run.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Waits (up to 20 s) until the game has saved that it plays level: then it
+// holds the save folder and plays.
+bool waitUntilPlaying(const fs::path& folder, int level) {
+    const std::string entry = " i current_level_num " + std::to_string(level) + " ";
+    for (int i = 0; i < 2000; ++i) {
+        if (fileText(folder / "settings.journal").find(entry) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 class HeadlessBinaryTest : public ::testing::Test {
@@ -88,11 +141,89 @@ TEST_F(HeadlessBinaryTest, AScriptedRunReportsWhereItEnded) {
     EXPECT_NE(run.out.find("\"outcome\":\"none\""), std::string::npos) << run.out;
 }
 
-TEST_F(HeadlessBinaryTest, AnUnusableLevelEndsTheRunWithItsReason) {
+// The reason used to be printed twice, as a warning and again at the end.
+TEST_F(HeadlessBinaryTest, AnUnusableLevelEndsTheRunWithItsReasonOnce) {
     const GameRun run = runGame("--headless --level 3 --mute --data " + contentWithBrokenLevel().string() + " --save-dir " +
                             saveDir());
     EXPECT_EQ(run.exitCode, kUnusableLevelExitCode) << run.out;
-    EXPECT_NE(run.out.find("quarn: level 3 (levels/3.pvr.ccz)"), std::string::npos) << run.out;
+    const std::string reason = "level 3 (levels/3.pvr.ccz): ";
+    const std::size_t first = run.out.find(reason);
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(reason, first + 1), std::string::npos) << run.out;
+}
+
+// "--frames 0" ran one frame and said so.
+TEST_F(HeadlessBinaryTest, NoFramesRunsNoFrame) {
+    const GameRun run = runGame("--headless --level 1 --frames 0 --summary --mute --data " + std::string(QUARN_RES_DIR) +
+                                " --save-dir " + saveDir());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("\"frames\":0,"), std::string::npos) << run.out;
+}
+
+// A bad script line is quoted to the terminal: its control bytes are not.
+TEST_F(HeadlessBinaryTest, AScriptErrorPrintsOnlyPrintableCharacters) {
+    const fs::path script = scratch_ / "bad.txt";
+    std::ofstream(script) << "10 press left\n20 pre\x1b[31mss\x07 left\n";
+    const GameRun run = runGame("--headless --frames 1 --save-dir " + saveDir() + " --input " + script.string());
+    EXPECT_EQ(run.exitCode, 2) << run.out;
+    EXPECT_NE(run.out.find(script.string() + ":2: unknown event \"pre\\x1B[31mss\\x07\""), std::string::npos) << run.out;
+    for (char c : run.out) {
+        if (c != '\n') {
+            EXPECT_GE(static_cast<unsigned char>(c), 0x20) << run.out;
+        }
+    }
+}
+
+// A headless run died on SIGTERM or SIGINT without its summary line or a
+// final save; it ends at a frame boundary with both, as a window run does.
+TEST_F(HeadlessBinaryTest, TerminatingSignalsEndTheRunWithItsSummaryAndASave) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const fs::path save = scratch_ / ("save-" + std::to_string(signal));
+        const BackgroundRun background =
+            startGame({"--headless", "--level", "2", "--frames", "100000000", "--summary", "--mute", "--data",
+                       QUARN_RES_DIR, "--save-dir", save.string()},
+                      scratch_ / ("out-" + std::to_string(signal)));
+        ASSERT_TRUE(waitUntilPlaying(save, 2));
+        kill(background.pid, signal);
+        const GameRun run = finishGame(background);
+        EXPECT_EQ(run.exitCode, 128 + signal) << run.out;
+        EXPECT_NE(run.out.find("{\"level\":2,\"frames\":"), std::string::npos) << run.out;
+        EXPECT_NE(fileText(save / "settings.txt").find("i current_level_num 2\n"), std::string::npos);
+    }
+}
+
+// Two copies on one save folder lost each other's progress: the second one
+// saves nothing, and headless it does not start unless told to play unsaved.
+TEST_F(HeadlessBinaryTest, ASecondCopyOnTheSaveFolderDoesNotSave) {
+    const std::vector<std::string> common{"--headless", "--mute", "--data", QUARN_RES_DIR, "--save-dir", saveDir()};
+    std::vector<std::string> first = common;
+    first.insert(first.end(), {"--level", "3", "--frames", "100000000"});
+    const BackgroundRun background = startGame(first, scratch_ / "first.txt");
+    ASSERT_TRUE(waitUntilPlaying(saveDir(), 3));
+    kill(background.pid, SIGSTOP);  // holds its files still while the second copy runs
+    const std::string journal = fileText(fs::path(saveDir()) / "settings.journal");
+    const std::string arguments = "--headless --mute --level 4 --frames 120 --data " + std::string(QUARN_RES_DIR) +
+                                  " --save-dir " + saveDir();
+
+    const GameRun refused = runGame(arguments + " --summary");
+    EXPECT_EQ(refused.exitCode, 4) << refused.out;
+    EXPECT_NE(refused.out.find("quarn: another copy of the game is using the save folder " + saveDir() +
+                               ": this copy does not save progress; not starting (--no-save plays without saving)"),
+              std::string::npos)
+        << refused.out;
+    EXPECT_EQ(refused.out.find("\"frames\""), std::string::npos) << refused.out;
+
+    const GameRun unsaved = runGame(arguments + " --no-save");
+    EXPECT_EQ(unsaved.exitCode, 0) << unsaved.out;
+    EXPECT_EQ(fileText(fs::path(saveDir()) / "settings.journal"), journal);
+    EXPECT_FALSE(fs::exists(fs::path(saveDir()) / "settings.txt.bad"));
+
+    kill(background.pid, SIGCONT);
+    kill(background.pid, SIGTERM);
+    const GameRun firstRun = finishGame(background);
+    EXPECT_EQ(firstRun.exitCode, 128 + SIGTERM) << firstRun.out;
+    EXPECT_NE(fileText(fs::path(saveDir()) / "settings.txt").find("i current_level_num 3\n"), std::string::npos);
 }
 
 TEST_F(HeadlessBinaryTest, AScriptWithoutASaveFolderLeavesThePlayersProgressAlone) {

@@ -163,6 +163,8 @@ TEST_F(LevelLoading, UnusableLevelsAreRefusedWithOneMessage) {
         {917, "no Info layer", data->getCode64(noInfo.text()), "\"Info\""},
         {918, "two Items layers", data->getCode64(twoItems), "2 tile layers named \"Items\""},
         {919, "2001 objects", data->getCode64(crowded.text()), "more than 2000 objects"},
+        // Reported as an error in the XML declaration, where the misplaced chunk landed.
+        {920, "cut short", data->getCode64(good + std::string(300, ' ')).substr(0, 400), "cut short"},
     };
     for (const auto& c : cases) {
         if (!c.fileText.empty()) writeLevelFile(c.level, c.fileText);

@@ -64,7 +64,7 @@ struct PlatformOptions {
     std::string screenshotPath;
     long screenshotFrame = 1;
 
-    /// Logic steps to run, then stop; -1 = until the game ends.
+    /// Logic steps to run, then stop (0: none); -1 = until the game ends.
     long maxFrames = -1;
     /// The silent audio engine, even when a device exists.
     bool mute = false;

@@ -60,7 +60,7 @@ SnapshotFile readSnapshotFile(const std::string& path) {
 // What happened to a corrupt file: where its copy is, or why there is none.
 std::string keptAside(const std::string& path, bool mayWrite) {
   if (!mayWrite) {
-    return "left as it is (another copy of the game is using the folder)";
+    return "left as it is (saving is off)";
   }
   std::string kept, problem;
   return settings::keepAsBad(path, kept, problem) ? "kept as " + kept : problem;
@@ -86,6 +86,11 @@ std::string& folderOption() {
   return option;
 }
 
+bool& writeFilesOption() {
+  static bool writeFiles = true;
+  return writeFiles;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(const std::string& folder) : SettingsStore(folder, Options{}) {}
@@ -98,9 +103,10 @@ SettingsStore::SettingsStore(const std::string& folder, Options options)
     logResourceWarning(folder_ + ": cannot create the save folder (" + ec.message() +
                        "); settings will not be kept");
   }
-  bool held = false;
-  lockFd_ = settings::lockFile(lockPath(), held);
-  savingOff_ = held;
+  if (options_.writeFiles) {
+    lockFd_ = settings::lockFile(lockPath(), folderInUse_);
+  }
+  savingOff_ = folderInUse_ || !options_.writeFiles;
   load();
   if (savingOff_) {
     return;
@@ -313,7 +319,7 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
 void SettingsStore::keepDamagedJournal(const std::string& text, const std::string& goodLines,
                                        const std::string& report) {
   const std::string path = journalPath();
-  std::string outcome = "left as it is (another copy of the game is using the folder)";
+  std::string outcome = "left as it is (saving is off)";
   if (!savingOff_) {
     const std::string copy = settings::freeBadName(path);
     std::string problem;
@@ -476,7 +482,9 @@ void SettingsStore::replaceJournal(const std::string& text) {
 SettingsStore& SettingsStore::shared() {
   std::lock_guard<std::mutex> lock(sharedMutex());
   if (sharedStore() == nullptr) {
-    sharedStore() = new SettingsStore(resolveSaveFolder(folderOption()));
+    Options options;
+    options.writeFiles = writeFilesOption();
+    sharedStore() = new SettingsStore(resolveSaveFolder(folderOption()), options);
   }
   return *sharedStore();
 }
@@ -492,6 +500,8 @@ void setDefaultSaveFolderProvider(std::function<std::string()> provider) {
 }
 
 void setSaveFolderOption(const std::string& saveDirOption) { folderOption() = saveDirOption; }
+
+void setSaveFilesOption(bool writeFiles) { writeFilesOption() = writeFiles; }
 
 std::string resolveSaveFolder(const std::string& saveDirOption) {
   if (!saveDirOption.empty()) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base64.h"
+#include "engine/resources/resource_log.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,8 @@ constexpr int kMaxMapSide = 100000;       // tiles
 constexpr long kMaxMapTiles = 16L << 20;  // guards allocation against absurd headers
 
 // Reads a non-negative int attribute; false when present but malformed.
+constexpr long kLargestNumber = kMaxMapSide * 100L;  // of any number attribute
+
 bool readInt(pugi::xml_node node, const char* name, int& out, int fallback) {
   pugi::xml_attribute attr = node.attribute(name);
   if (!attr) {
@@ -26,7 +29,7 @@ bool readInt(pugi::xml_node node, const char* name, int& out, int fallback) {
   char* end = nullptr;
   errno = 0;
   long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || errno != 0 || value < 0 || value > kMaxMapSide * 100L) {
+  if (end == text || *end != '\0' || errno != 0 || value < 0 || value > kLargestNumber) {
     return false;
   }
   out = static_cast<int>(value);
@@ -159,12 +162,29 @@ bool readTileset(pugi::xml_node node, TmxTileset& tileset, std::string& problem)
   int firstGid = 0;
   pugi::xml_node image = node.child("image");
   tileset.name = node.attribute("name").value();
-  if (!readInt(node, "firstgid", firstGid, 1) || firstGid < 1 ||
-      !readInt(node, "tilewidth", tileset.tileWidth, 0) || !readInt(node, "tileheight", tileset.tileHeight, 0) ||
-      !readInt(node, "spacing", tileset.spacing, 0) || !readInt(node, "margin", tileset.margin, 0) ||
-      !readInt(node, "columns", tileset.columns, 0) || !readInt(node, "tilecount", tileset.tileCount, 0) ||
-      !readInt(image, "width", tileset.imageWidth, 0) || !readInt(image, "height", tileset.imageHeight, 0)) {
-    problem = "tileset \"" + tileset.name + "\" has a malformed number";
+  const struct {
+    pugi::xml_node element;
+    const char* attribute;
+    int& field;
+    int fallback;
+  } numbers[] = {
+      {node, "firstgid", firstGid, 1},           {node, "tilewidth", tileset.tileWidth, 0},
+      {node, "tileheight", tileset.tileHeight, 0}, {node, "spacing", tileset.spacing, 0},
+      {node, "margin", tileset.margin, 0},       {node, "columns", tileset.columns, 0},
+      {node, "tilecount", tileset.tileCount, 0}, {image, "width", tileset.imageWidth, 0},
+      {image, "height", tileset.imageHeight, 0},
+  };
+  for (const auto& number : numbers) {
+    if (!readInt(number.element, number.attribute, number.field, number.fallback)) {
+      const std::string owner = number.element == image ? "its <image>'s" : "its";
+      problem = "tileset \"" + tileset.name + "\": " + owner + " attribute \"" + number.attribute +
+                "\" is not a whole number from 0 to " + std::to_string(kLargestNumber) + " (" +
+                quotedExcerpt(number.element.attribute(number.attribute).value()) + ")";
+      return false;
+    }
+  }
+  if (firstGid < 1) {
+    problem = "tileset \"" + tileset.name + "\": its attribute \"firstgid\" is 0; tile ids count from 1";
     return false;
   }
   tileset.firstGid = static_cast<std::uint32_t>(firstGid);

@@ -50,6 +50,9 @@ class SettingsStore {
     /// Whether writes are synced to disk. Only tests turn it off (a folder in
     /// memory, thousands of stores a second); the game always syncs.
     bool syncToDisk = true;
+    /// False: the values load and change in memory only, no file is touched
+    /// and no lock is taken (the game's --no-save).
+    bool writeFiles = true;
   };
 
   /// Opens (creating the folder if needed) and loads the store in folder.
@@ -72,9 +75,11 @@ class SettingsStore {
   /// Writes the settings file now and returns once it is synced to disk.
   void flush();
 
-  /// True when another process held the folder's lock at opening: nothing
-  /// this store is given reaches the disk.
+  /// True when nothing this store is given reaches the disk: another process
+  /// held the folder's lock at opening, or writeFiles was false.
   bool savingOff() const { return savingOff_; }
+  /// True when savingOff() because another process holds the folder.
+  bool folderInUse() const { return folderInUse_; }
 
   const std::string& folder() const { return folder_; }
   /// The settings file's path (its backup adds ".bak", a bad copy ".bad").
@@ -109,6 +114,7 @@ class SettingsStore {
   Options options_;
   int lockFd_ = -1;
   bool savingOff_ = false;
+  bool folderInUse_ = false;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -139,5 +145,9 @@ void setDefaultSaveFolderProvider(std::function<std::string()> provider);
 /// The folder the game's shared store uses; set from "--save-dir" by the app
 /// before the first shared() call. "" means resolveSaveFolder's default chain.
 void setSaveFolderOption(const std::string& saveDirOption);
+
+/// False opens the game's shared store with writeFiles false ("--no-save");
+/// call before the first shared() call.
+void setSaveFilesOption(bool writeFiles);
 
 }  // namespace engine

@@ -303,6 +303,7 @@ void Platform::shutDown() {
 
 bool Platform::step() {
     if (director_.isEnded()) return false;
+    if (options_.maxFrames >= 0 && stepsRun_ >= options_.maxFrames) return false;  // --frames 0 runs none
     if (director_.isAnimating()) {
         if (options_.beforeFrame) options_.beforeFrame(static_cast<long>(director_.frameNumber()) + 1);
         director_.mainLoop();
