@@ -26,7 +26,10 @@
 
 namespace {
 
-void logDebug(const char* tag, const std::string& message) { std::fprintf(stderr, "D/%s: %s\n", tag, message.c_str()); }
+// Debug lines are for people who asked for them.
+void logDebug(const char* tag, const std::string& message) {
+    if (engine::isVerbose()) std::fprintf(stderr, "D/%s: %s\n", tag, message.c_str());
+}
 
 int rejectCommandLine(const std::string& program, const std::string& problem) {
     // A bad script line is quoted: its bytes must not reach the terminal raw.
@@ -93,7 +96,6 @@ bool announceSavingOff(const std::string& program, const LaunchOptions& options)
 }  // namespace
 
 int main(int argc, char** argv) {
-    logDebug("main", "entry point main");
     QuarnApplication* app = QuarnApplication::install(std::make_unique<QuarnApplication>());
 
     const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "quarn").filename().string();
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     case ParsedCommandLine::Action::Run: {
         const LaunchOptions& options = parsed.options;
         engine::setVerbose(options.verbose);
+        logDebug("main", "entry point main");
         engine::traceStartUp("command line");
         if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir)) {
             exitCode = rejectCommandLine(program, "--data " + options.dataDir + ": no such folder");

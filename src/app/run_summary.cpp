@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/data_stub.h"
+#include "screens/screen_on_display.h"
 #include "screens/stage_type.h"
 
 #if __has_include("characters/player.h")
@@ -62,6 +63,7 @@ RunSummary collectRunSummary(int level, long frames) {
     summary.coins = data.coinNum;
     summary.bullets = data.bulletNum;
     summary.gems = data.gemNum;
+    summary.screen = screenOnDisplay();
     if (data.lastOutcome >= 0) summary.outcome = stageTypeName(static_cast<StageType>(data.lastOutcome));
     return summary;
 }
@@ -71,6 +73,6 @@ std::string runSummaryJson(const RunSummary& s) {
     out << "{\"level\":" << s.level << ",\"frames\":" << s.frames << ",\"x\":" << jsonNumber(s.playerPosition.x)
         << ",\"y\":" << jsonNumber(s.playerPosition.y) << ",\"blood\":" << s.blood << ",\"coins\":" << s.coins
         << ",\"bullets\":" << s.bullets << ",\"gems\":" << s.gems << ",\"outcome\":" << jsonString(s.outcome)
-        << "}";
+        << ",\"screen\":" << jsonString(s.screen) << ",\"assist\":" << (s.assist ? "true" : "false") << "}";
     return out.str();
 }

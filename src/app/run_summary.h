@@ -14,6 +14,8 @@ struct RunSummary {
     int bullets = 0;
     int gems = 0;
     std::string outcome = "none";  // or the name of how the last level ended
+    std::string screen = "none";   // on display: title, levels, pre-level, level, final
+    bool assist = false;           // no assist mode exists yet
 };
 
 /// The game's state now, from DataStub (counters are loaded if need be).

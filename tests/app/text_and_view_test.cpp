@@ -84,7 +84,7 @@ TEST(RunSummary, OneJsonLine) {
     s.gems = 10;
     EXPECT_EQ(runSummaryJson(s),
               "{\"level\":3,\"frames\":600,\"x\":1234.5,\"y\":104,\"blood\":2,\"coins\":17,\"bullets\":3,"
-              "\"gems\":10,\"outcome\":\"none\"}");
+              "\"gems\":10,\"outcome\":\"none\",\"screen\":\"none\",\"assist\":false}");
     s.outcome = "TimeUp";
     s.playerPosition.x = std::numeric_limits<float>::infinity();
     const std::string json = runSummaryJson(s);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,52 @@ TEST_F(HeadlessBinaryTest, AScriptedRunReportsWhereItEnded) {
     EXPECT_NE(run.out.find("\"frames\":527"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"coins\":8"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"outcome\":\"none\""), std::string::npos) << run.out;
+}
+
+// Where the run stands when it stops, by the screen the summary names.
+TEST_F(HeadlessBinaryTest, TheSummaryNamesTheScreenOnDisplayAtTheEnd) {
+    struct Case {
+        const char* start;
+        long frames;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"", 30, "title"},
+        {"--level 1", 30, "pre-level"},
+        {"--level 1", 400, "level"},
+    };
+    for (const Case& c : cases) {
+        const GameRun run = runGame(std::string("--headless --mute --summary ") + c.start + " --frames " +
+                                    std::to_string(c.frames) + " --data " + QUARN_RES_DIR + " --save-dir " + saveDir());
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find(std::string("\"screen\":\"") + c.screen + "\""), std::string::npos)
+            << c.start << " " << c.frames << ": " << run.out;
+        EXPECT_NE(run.out.find("\"assist\":false"), std::string::npos) << run.out;
+    }
+}
+
+// Debug lines only for those who ask: a plain run prints nothing but its summary.
+TEST_F(HeadlessBinaryTest, DebugLinesOnlyWithVerbose) {
+    const std::string common = "--headless --mute --frames 2 --data " + std::string(QUARN_RES_DIR) + " --save-dir " + saveDir();
+    const GameRun quiet = runGame(common);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "");
+    const GameRun verbose = runGame(common + " --verbose");
+    EXPECT_NE(verbose.out.find("D/main: entry point main"), std::string::npos) << verbose.out;
+}
+
+// In a window on a virtual display, with an audio device that is not there:
+// the sound library's own complaints only with --verbose.
+TEST_F(HeadlessBinaryTest, AMissingAudioDeviceGivesOneLine) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string prefix = "env SDL_AUDIODRIVER=alsa AUDIODEV=quarn_no_such_device xvfb-run -a ";
+    const std::string common = "--frames 3 --data " + std::string(QUARN_RES_DIR) + " --save-dir " + saveDir();
+    const GameRun quiet = runGame(common, prefix);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.out;
+    EXPECT_EQ(quiet.out.rfind("quarn: no audio device", 0), 0u) << quiet.out;
+    EXPECT_EQ(std::count(quiet.out.begin(), quiet.out.end(), '\n'), 1) << quiet.out;
+    const GameRun verbose = runGame(common + " --verbose", prefix);
+    EXPECT_NE(verbose.out.find("ALSA lib"), std::string::npos) << verbose.out;
 }
 
 // The reason used to be printed twice, as a warning and again at the end.

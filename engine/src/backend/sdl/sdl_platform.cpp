@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -249,13 +252,48 @@ void Platform::installHooks() {
     setWebAddressLauncher([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
 }
 
+namespace {
+
+// The sound library below SDL prints its own lines about a missing device
+// (several per attempt) straight to stderr; the game's one line says enough.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        if (isVerbose()) return;
+        std::fflush(stderr);
+        const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (sink < 0) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0) ::dup2(sink, STDERR_FILENO);
+        ::close(sink);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+std::unique_ptr<AudioEngine> openAudioQuietly(std::string& error) {
+    QuietStandardError quiet;
+    return createDesktopAudioEngine(error);
+}
+
+}  // namespace
+
 void Platform::installAudio() {
     if (options_.headless || options_.mute) {
         AudioEngine::install(nullptr);
         return;
     }
     std::string error;
-    std::unique_ptr<AudioEngine> audio = createDesktopAudioEngine(error);
+    std::unique_ptr<AudioEngine> audio = openAudioQuietly(error);
     if (!audio) std::fprintf(stderr, "quarn: no audio device (%s); playing without sound\n", error.c_str());
     AudioEngine::install(std::move(audio));
 }

@@ -1,0 +1,33 @@
+#include "screens/screen_on_display.h"
+
+#include "engine/scene.h"
+#include "engine/scene_director.h"
+#include "game/game_scene.h"
+#include "screens/begin_scene.h"
+#include "screens/con_scene.h"
+#include "screens/level_select_scene.h"
+#include "screens/pre_scene.h"
+
+namespace {
+
+const char* nameOf(engine::Node* layer) {
+    if (dynamic_cast<BeginScene*>(layer) != nullptr) return "title";
+    if (dynamic_cast<LevelSelectScene*>(layer) != nullptr) return "levels";
+    if (dynamic_cast<PreScene*>(layer) != nullptr) return "pre-level";
+    if (dynamic_cast<ConScene*>(layer) != nullptr) return "final";
+    return nullptr;
+}
+
+}  // namespace
+
+std::string screenOnDisplay() {
+    engine::Scene* scene = engine::SceneDirector::instance()->runningScene();
+    if (scene == nullptr) return "none";
+    // The menus play the demo level behind them: their own layer names them.
+    bool level = false;
+    for (engine::Node* child : scene->children()) {
+        if (const char* name = nameOf(child)) return name;
+        level = level || dynamic_cast<GameScene*>(child) != nullptr;
+    }
+    return level ? "level" : "none";
+}
