@@ -13,22 +13,25 @@
 #     its --verbose report.
 # Medians over the runs, then the ratios Quarn / SuperTux.
 #
-# Usage: scripts/bench-window.sh [--runs N] [--seconds S] [--baseline BINARY] [--no-supertux]
+# Usage: scripts/bench-window.sh [--runs N] [--seconds S] [--baseline BINARY] [--cpus LIST] [--no-supertux]
 #   --baseline BINARY  also measure another build of the game (e.g. an older one)
+#   --cpus LIST        run the games on these processors only (taskset), e.g. 0,1 for two cores
 # QUARN_BUILD_DIR picks the build folder (default: build).
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 
 runs=3
 seconds=10
 baseline=""
+cpus=""
 supertux=/usr/games/supertux2
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --baseline) baseline="$2"; shift 2 ;;
+    --cpus) cpus="$2"; shift 2 ;;
     --no-supertux) supertux=""; shift ;;
-    *) echo "usage: $0 [--runs N] [--seconds S] [--baseline BINARY] [--no-supertux]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--seconds S] [--baseline BINARY] [--cpus LIST] [--no-supertux]" >&2; exit 2 ;;
   esac
 done
 [ -n "$supertux" ] && [ ! -x "$supertux" ] && supertux=""
@@ -76,6 +79,7 @@ threads() { ls "/proc/$1/task" | wc -l; }
 # standing or walking).
 subject_command() {
   local name="$1" mode="$2" save="$work/save-$1"
+  [ -n "$cpus" ] && echo -n "taskset -c $cpus "
   case "$name" in
     quarn|baseline)
       local binary="$game"
@@ -201,4 +205,4 @@ done
 echo
 echo "Quarn's last draw report in a level (walking):"
 grep '^quarn draw-walking' "$results" | tail -n 1 | cut -d' ' -f3- | sed 's/^quarn: /  /'
-echo "Runs: $runs, $seconds s each after $warmup s; level $level; display $DISPLAY (Xvfb 1280x720)."
+echo "Runs: $runs, $seconds s each after $warmup s; level $level; display $DISPLAY (Xvfb 1280x720)${cpus:+; processors $cpus}."

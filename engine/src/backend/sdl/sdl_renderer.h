@@ -3,13 +3,14 @@
 // The core's Renderer on an SDL_Renderer (accelerated or software).
 //
 // Triangles go out through SDL_RenderGeometry, so every transform, flip,
-// tint and opacity shows; consecutive draws of one texture are batched into
-// one call. Clipping keeps the allowed area as a list of disjoint pixel
-// rectangles: a clip rectangle intersects them, an inverted one cuts the hole
-// out of them, and a batch is drawn once per rectangle through SDL's clip
-// rectangle, so both kinds clip exactly. Labels become two cached textures
-// (outline and glyphs, white, tinted when drawn), made again only when what
-// they show changes.
+// tint and opacity shows; draws are batched, blended, sampled, culled and
+// the clear skipped by the rules of draw_cost.h. Small pictures and labels
+// live in shared pages (sdl_atlas.h). Clipping keeps the allowed area as a
+// list of disjoint pixel rectangles: a clip rectangle intersects them, an
+// inverted one cuts the hole out of them, and a batch is drawn once per
+// rectangle through SDL's clip rectangle, so both kinds clip exactly. Labels
+// become two cached pictures (outline and glyphs, white, tinted when drawn),
+// made again only when what they show changes.
 
 #include <cstdint>
 #include <map>
