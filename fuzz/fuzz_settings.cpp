@@ -7,6 +7,10 @@
 // Whatever the folder holds, the store opens; a set that returned survives a
 // kill right after it (the folder is copied as it stands then and opened
 // again); and the folder a store leaves on closing opens without a warning.
+//
+// The folder lives in memory and the store does not sync, so thousands of
+// inputs run a second. Files are read and written with calls that go on
+// after libFuzzer's timer signal interrupts them.
 
 #include <zlib.h>
 
@@ -58,10 +62,7 @@ std::string sealedJournal(const std::string& text) {
 }
 
 void writeFile(const fs::path& path, const std::string& text) {
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    if (!fuzz::writeWholeFile(path.string(), text)) std::abort();
 }
 
 void freshFolder(const fs::path& folder) {
@@ -75,7 +76,19 @@ void freshFolder(const fs::path& folder) {
 engine::SettingsStore::Options holdingOptions() {
     engine::SettingsStore::Options options;
     options.foldDelay = std::chrono::hours(1);
+    options.syncToDisk = false;
     return options;
+}
+
+// The folder as a kill would leave it: every file as it stands.
+void copyFolder(const fs::path& from, const fs::path& to) {
+    freshFolder(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        if (!entry.is_regular_file()) continue;
+        std::string text;
+        if (!fuzz::readWholeFile(entry.path().string(), text)) std::abort();
+        writeFile(to / entry.path().filename(), text);
+    }
 }
 
 }  // namespace
@@ -114,10 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store.boolValue("play_sound");
         store.setInt(kProbeKey, kProbeValue);
 
-        freshFolder(killed);
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            fs::copy_file(entry.path(), killed / entry.path().filename());
-        }
+        copyFolder(folder, killed);
         engine::SettingsStore afterKill(killed.string(), holdingOptions());
         if (afterKill.intValue(kProbeKey) != kProbeValue) std::abort();  // a returned set was lost
     }

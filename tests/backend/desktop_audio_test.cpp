@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <string>
@@ -167,6 +170,53 @@ TEST(DesktopAudioMix, ManyLoudSoundsAtOnceNeverClip) {
     EXPECT_LT(loudest, 32767) << "the mix clipped";
     EXPECT_GT(loudest, 32767 / 2) << "four effects at once should be loud";
     std::remove(file.c_str());
+}
+
+// A music file cut to half its length played without a word, and so did a
+// damaged effect. Each is reported once, naming the file, and plays as far
+// as it goes; every shipped sound passes the same look.
+TEST_F(DesktopAudio, DamagedOrCutShortSoundsAreReportedOnceEach) {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / ("quarn-audio-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const auto shipped = [](const char* name) {
+        std::ifstream in(fs::path(QUARN_RES_DIR) / "sound" / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string music = shipped("music_1.ogg");
+    std::string damagedCoin = shipped("Coin.ogg");
+    damagedCoin[damagedCoin.size() - 10] ^= 0x5A;  // in the sound of the last page
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loop;
+        const char* problem;
+    } cases[] = {
+        {"music cut to half", music.substr(0, music.size() / 2), true, "cut short at byte "},
+        {"music cut at a page end", music.substr(0, music.rfind("OggS")), true,
+         "cut short: it stops before the end of its stream"},
+        {"effect with a damaged byte", damagedCoin, false, "damaged at byte "},
+        {"effect cut short", shipped("Coin.ogg").substr(0, shipped("Coin.ogg").size() * 3 / 4), false, "cut short"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = (scratch / ("sound" + std::to_string(index++) + ".ogg")).string();
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        warnings_.clear();
+        audio_->play(file, c.loop, 1.f);
+        audio_->play(file, c.loop, 1.f);
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_EQ(warnings_[0].rfind(file + ": " + c.problem, 0), 0u) << warnings_[0];
+    }
+    fs::remove_all(scratch);
+
+    warnings_.clear();
+    for (const auto& entry : fs::directory_iterator(fs::path(QUARN_RES_DIR) / "sound")) {
+        const bool music = entry.path().filename().string().rfind("music_", 0) == 0;
+        audio_->play(entry.path().string(), music, 1.f);
+    }
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
 }
 
 }  // namespace

@@ -106,9 +106,16 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& error
     return false;
   }
   char buffer[64 * 1024];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+  while (true) {
+    const size_t got = std::fread(buffer, 1, sizeof buffer, file);
     out.append(buffer, got);
+    if (got > 0) {
+      continue;
+    }
+    if (std::ferror(file) == 0 || errno != EINTR) {
+      break;
+    }
+    std::clearerr(file);  // a signal (a profiler's, a fuzzer's timer) is no read error
   }
   const bool failed = std::ferror(file) != 0;
   const int readErrno = errno;

@@ -112,10 +112,10 @@ SettingsStore::SettingsStore(const std::string& folder, Options options)
     return;
   }
   openJournal();
+  std::unique_lock<std::mutex> lock(mutex_);
   if (options_.writerThread) {
-    writer_ = std::thread([this] { writerLoop(); });
+    startWriterIfNeeded();
   } else if (seq_ > foldedSeq_) {
-    std::unique_lock<std::mutex> lock(mutex_);
     foldOnce(lock);
   }
 }
@@ -178,6 +178,7 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
     foldedSeq_ = seq_ - 1;
     journalFailed_ = true;
   }
+  startWriterIfNeeded();
   if (journalFd_ >= 0 && !journalFailed_) {
     std::string line = settings::journalLine({seq_, type, key, number});
     unfoldedLines_.emplace_back(seq_, line);
@@ -216,6 +217,14 @@ void SettingsStore::flush() {
   flushWanted_ = seq_;
   wake_.notify_all();
   folded_.wait(lock, [this] { return foldedSeq_ >= flushWanted_ || stopping_; });
+}
+
+// The writer starts with the first thing to write: a store that is only
+// read (a second look at a folder, a check) costs no thread.
+void SettingsStore::startWriterIfNeeded() {
+  if (options_.writerThread && !writer_.joinable() && seq_ > foldedSeq_) {
+    writer_ = std::thread([this] { writerLoop(); });
+  }
 }
 
 void SettingsStore::load() {

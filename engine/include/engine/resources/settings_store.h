@@ -101,6 +101,7 @@ class SettingsStore {
   void keepDamagedJournal(const std::string& text, const std::string& goodLines, const std::string& report);
   void renumber();
   void openJournal();
+  void startWriterIfNeeded();
   void writerLoop();
   /// Writes the current values to the file; called and returns with lock held.
   void foldOnce(std::unique_lock<std::mutex>& lock);

@@ -12,6 +12,7 @@
 #include "engine/desktop_audio.h"
 #include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
+#include "resources/ogg_stream_check.h"
 
 namespace engine {
 
@@ -142,6 +143,16 @@ private:
         if (reported_.insert(file).second) logResourceWarning(file + ": " + problem);
     }
 
+    // The mixer plays a cut-short or damaged Ogg file as far as it goes
+    // without a word; the player hears a track stop short, so say why.
+    void checkStream(const std::string& file, const std::string& path) {
+        std::string bytes, error;
+        if (!readWholeFile(path, bytes, error)) return;  // the mixer reports it
+        if (bytes.compare(0, 4, "OggS") != 0) return;
+        const std::string problem = oggStreamProblem(bytes);
+        if (!problem.empty()) report(file, problem + "; it plays only as far as it goes");
+    }
+
     Mix_Music* music(const std::string& file, const std::string& path) {
         auto found = music_.find(path);
         if (found != music_.end()) return found->second;
@@ -150,6 +161,7 @@ private:
             report(file, std::string("cannot be decoded (") + Mix_GetError() + ")");
             return nullptr;
         }
+        checkStream(file, path);
         music_[path] = opened;
         return opened;
     }
@@ -162,6 +174,7 @@ private:
             report(file, std::string("cannot be decoded (") + Mix_GetError() + ")");
             return nullptr;
         }
+        checkStream(file, path);
         effects_[path] = loaded;
         return loaded;
     }
