@@ -10,7 +10,7 @@ foreach(size ${ICON_SIZES})
   configure_file(${RES}/icons/quarn_${size}.png ${SITE}/icons/quarn_${size}.png COPYONLY)
 endforeach()
 
-set(CACHED_FILES ${PAGE_FILES} quarn.js quarn.wasm quarn.data manifest.webmanifest)
+set(CACHED_FILES ${PAGE_FILES} quarn.js quarn.wasm quarn.data music.js music.data manifest.webmanifest)
 foreach(size ${ICON_SIZES})
   list(APPEND CACHED_FILES icons/quarn_${size}.png)
 endforeach()

@@ -14,6 +14,7 @@
   const SAVE_FOLDER = "/save";  // engine::web::kSaveFolder
   const INPUT_FILE = "/tmp/quarn-input.txt";
   const LEVEL_PATTERN = /^[0-9]{1,2}$/;
+  const MUSIC_AT_THE_LATEST_MS = 1500;  // after the first frame
   const byId = (id) => document.getElementById(id);
 
   function showProblem(text) {
@@ -134,7 +135,8 @@
 
   // workMs: time spent in the game's frame callbacks (steps and drawing
   // commands; the browser rasterises later, elsewhere).
-  const frames = { animationFrames: 0, steps: 0, workMs: 0, firstFrameAt: null, titleAt: null };
+  const frames = { animationFrames: 0, steps: 0, workMs: 0, firstFrameAt: null, titleAt: null,
+                   musicRequestedAt: null, musicAt: null };
   let frameStart = 0;
 
   window.quarnState = function () {
@@ -150,9 +152,38 @@
       frames.firstFrameAt = performance.now();
       byId("loading").hidden = true;
       registerServiceWorker();
+      // A game started straight in a level has no title to wait for.
+      setTimeout(fetchMusic, MUSIC_AT_THE_LATEST_MS);
     }
-    if (frames.titleAt === null && window.quarnState().screen === "title") frames.titleAt = performance.now();
+    if (frames.titleAt === null && window.quarnState().screen === "title") {
+      frames.titleAt = performance.now();
+      fetchMusic();
+    }
     syncSaveFolder();
+  }
+
+  // ---- the music, fetched once the title is up ----
+
+  const music = { requested: false, arrived: false };
+
+  function musicArrived() {
+    if (music.arrived) return;
+    music.arrived = true;
+    frames.musicAt = performance.now();
+    Module._quarn_web_content_arrived();
+  }
+
+  function fetchMusic() {
+    if (music.requested) return;
+    music.requested = true;
+    frames.musicRequestedAt = performance.now();
+    const script = document.createElement("script");
+    script.src = "music.js";
+    script.onerror = () => {
+      console.warn("quarn: the music could not be loaded; playing without it");
+      musicArrived();
+    };
+    document.body.appendChild(script);
   }
 
   // ---- offline play ----
@@ -191,6 +222,11 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     quarnFrameDone: frameDone,
+    quarnContentPending: () => !music.arrived,
+    // The music's data file reports here when it is in the file system.
+    monitorRunDependencies: (left) => {
+      if (music.requested && left === 0) musicArrived();
+    },
     preMainLoop: () => { frameStart = performance.now(); },
     postMainLoop: () => { frames.workMs += performance.now() - frameStart; },
     quarnPageHidden: () => {

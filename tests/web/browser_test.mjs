@@ -115,6 +115,16 @@ async function countFrames(page, ms) {
 
 // Each case in a browser context of its own: its own storage, so no case
 // starts with another's progress.
+// The canvas takes the viewport's shape, with at least one pixel per CSS
+// pixel and more on a high-density screen (up to the page's pixel budget).
+function canvasFollows(page, viewport) {
+  return waitInPage(page, (v) => {
+    const c = document.getElementById("canvas");
+    const shaped = Math.abs(c.width * v.height - c.height * v.width) <= v.width + v.height;
+    return shaped && c.width > v.width && c.height > v.height ? { width: c.width, height: c.height } : null;
+  }, viewport, "the canvas to follow the viewport", 5000).catch(() => null);
+}
+
 async function touchCase(context, url, out) {
   const page = await context.newPage();
   await page.setViewport(PHONE);
@@ -130,7 +140,14 @@ async function touchCase(context, url, out) {
   measurements.firstFrameMs = Math.round(times.firstFrameAt);
   measurements.titleMs = Math.round(times.titleAt);
   measurements.bytesBeforeTitle = Object.fromEntries(transfers);
-  measurements.bytesBeforeTitleTotal = [...transfers.values()].reduce((a, b) => a + b, 0);
+  const musicAt = await waitInPage(page, () => window.quarnFrames.musicAt, null, "the music", 30000).catch(() => null);
+  const asked = (await page.evaluate(() => window.quarnFrames)).musicRequestedAt;
+  check(asked !== null && asked >= times.titleAt, "the music is not fetched before the title is drawn");
+  for (const name of ["music.js", "music.data"]) delete measurements.bytesBeforeTitle[name];
+  const track = await page.evaluate(() => window.Module.FS.analyzePath("/res/sound/music_1.ogg").exists);
+  check(musicAt !== null && track, "the music follows once the title is up");
+  measurements.musicMs = Math.round(musicAt);
+  measurements.bytesBeforeTitleTotal = Object.values(measurements.bytesBeforeTitle).reduce((a, b) => a + b, 0);
 
   await touch.tap(RUN_FINGER, PLAY_BUTTON.x, PLAY_BUTTON.y);
   await waitForScreen(page, "levelSelect", 10000);
@@ -178,6 +195,7 @@ async function touchCase(context, url, out) {
     await sleep(200);
   }
   await touch.up(RUN_FINGER);
+  measurements.musicBytes = transfers.get("music.data");
   const played = await fps;
   measurements.playing = { ...played, animationFramesPerSecond: played.animationFrames / played.seconds,
                            stepsPerSecond: played.steps / played.seconds };
@@ -194,21 +212,13 @@ async function touchCase(context, url, out) {
         `coins survive the reload (${last.coins} before, ${reloaded.coins} after)`);
 
   await page.setViewport(PORTRAIT);
-  const portrait = await waitInPage(page, (want) => {
-    const c = document.getElementById("canvas");
-    return c.width === want.w && c.height === want.h ? { w: c.width, h: c.height } : null;
-  }, { w: PORTRAIT.width * PORTRAIT.deviceScaleFactor, h: PORTRAIT.height * PORTRAIT.deviceScaleFactor },
-  "the canvas to turn portrait", 5000).catch(() => null);
+  const portrait = await canvasFollows(page, PORTRAIT);
   await sleep(300);
   await screenshot(page, out, "08-portrait");
-  check(portrait !== null, "the canvas follows the turn to portrait, at the device's pixel ratio");
+  check(portrait !== null, `the canvas follows the turn to portrait (${JSON.stringify(portrait)})`);
   await page.setViewport(PHONE);
-  const landscape = await waitInPage(page, (want) => {
-    const c = document.getElementById("canvas");
-    return c.width === want.w && c.height === want.h;
-  }, { w: PHONE.width * PHONE.deviceScaleFactor, h: PHONE.height * PHONE.deviceScaleFactor },
-  "the canvas to turn back", 5000).catch(() => false);
-  check(landscape, "and back to landscape");
+  const landscape = await canvasFollows(page, PHONE);
+  check(landscape !== null, `and back to landscape (${JSON.stringify(landscape)})`);
   check(await waitForTitle(page, out, "09-landscape-again"), "the title is drawn again in landscape");
   await page.close();
 }

@@ -7,6 +7,7 @@ void quarn_page_hidden();
 void quarn_page_game_ended();
 void quarn_page_launch_failed();
 int quarn_page_open(const char* address);
+int quarn_page_content_pending();
 }
 
 namespace engine::web {
@@ -18,6 +19,8 @@ void pageHidden() { quarn_page_hidden(); }
 void gameEnded() { quarn_page_game_ended(); }
 
 void launchFailed() { quarn_page_launch_failed(); }
+
+bool contentPending() { return quarn_page_content_pending() != 0; }
 
 bool openInNewTab(const std::string& address) { return quarn_page_open(address.c_str()) != 0; }
 

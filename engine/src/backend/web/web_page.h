@@ -20,6 +20,9 @@ void pageHidden();
 /// The game ended or could not start: the page says so instead of a frozen picture.
 void gameEnded();
 void launchFailed();
+/// Whether content that follows the page in the background (the music) is
+/// still on its way; the page calls quarn_web_content_arrived once it is in.
+bool contentPending();
 /// Opens an address in a new browser tab; false when the browser refused.
 bool openInNewTab(const std::string& address);
 

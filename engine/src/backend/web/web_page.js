@@ -14,6 +14,9 @@ mergeInto(LibraryManager.library, {
   quarn_page_launch_failed: function () {
     if (Module.quarnLaunchFailed) Module.quarnLaunchFailed();
   },
+  quarn_page_content_pending: function () {
+    return Module.quarnContentPending && Module.quarnContentPending() ? 1 : 0;
+  },
   // The opened page gets no handle back to the game's page.
   quarn_page_open: function (address) {
     var opened = window.open(UTF8ToString(address), "_blank");

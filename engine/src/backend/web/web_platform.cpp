@@ -2,9 +2,10 @@
 // browser's animation frames, and page visibility as background and
 // foreground. Drawing, input, fonts and audio are the SDL backend's.
 //
-// The canvas is sized by the page's style sheet; SDL follows it (and the
-// device's pixel ratio) on every resize and orientation change, and each new
-// size in pixels goes through the game's design-resolution rule. Only the
+// The canvas is sized by the page's style sheet; its pixels follow that size
+// and the device's pixel ratio (within a budget, canvas_size.h) on every
+// resize and orientation change, and each new size in pixels goes through
+// the game's design-resolution rule. Only the
 // page being hidden sends the game to the background: a page without the
 // keyboard focus is still being watched.
 
@@ -21,8 +22,10 @@
 #include "backend/sdl/sdl_fonts.h"
 #include "backend/sdl/sdl_input.h"
 #include "backend/sdl/sdl_renderer.h"
+#include "backend/web/web_audio.h"
 #include "backend/web/web_page.h"
 #include "engine/application.h"
+#include "engine/canvas_size.h"
 #include "engine/desktop_audio.h"
 #include "engine/frame_clock.h"
 #include "engine/platform.h"
@@ -45,6 +48,10 @@ constexpr int kMaxCatchUpSteps = 4;            // logic steps one animation fram
 constexpr uint64_t kJitterPerSecond = 2000;    // animation-frame jitter tolerance: 1/2000 s
 
 constexpr int kExitLaunchFailed = 1;
+constexpr const char* kCanvas = "#canvas";
+// Pixels the canvas may have: a 720p picture, a little more than the
+// game's 1136x640 design points need.
+constexpr double kCanvasPixelBudget = 1280.0 * 720.0;
 
 uint64_t nowTicks() { return static_cast<uint64_t>(emscripten_get_now() * (kTicksPerSecond / 1000.0)); }
 
@@ -63,11 +70,16 @@ public:
     /// The page calls this itself: while hidden it gets no animation frames
     /// in which an SDL event could be read.
     void setPageHidden(bool hidden) { hidden ? enterBackground() : enterForeground(); }
+    /// The content that follows the page in the background has arrived.
+    void contentArrived() {
+        if (audio_) audio_->contentArrived();
+    }
 
 private:
     bool openWindow();
     void installHooks();
     void installAudio();
+    void fitCanvas();
     void updateFrameSize();
     void pumpEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
@@ -87,6 +99,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<sdl::SdlRenderer> renderer_;
     std::unique_ptr<sdl::InputRouter> input_;
+    web::WebAudioEngine* audio_ = nullptr;  // owned by AudioEngine once installed
     bool launched_ = false;
     bool drawn_ = false;
     bool background_ = false;
@@ -100,7 +113,6 @@ bool WebPlatform::start() {
     installHooks();
     installAudio();
     director_.setRenderer(nullptr);  // drawing happens once per animation frame, not per step
-    updateFrameSize();
     if (!app_.onLaunched()) {
         std::fprintf(stderr, "quarn: the application did not launch\n");
         return false;
@@ -125,8 +137,9 @@ bool WebPlatform::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
+    // Neither resizable nor high-DPI to SDL: fitCanvas sizes the canvas itself.
     window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.windowWidth,
-                               options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               options_.windowHeight, 0);
     if (!window_) {
         std::fprintf(stderr, "quarn: cannot use the page's canvas: %s\n", SDL_GetError());
         return false;
@@ -146,7 +159,24 @@ bool WebPlatform::openWindow() {
     traceStartUp("canvas and renderer");
     renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
     input_ = std::make_unique<sdl::InputRouter>(window_);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
+                                   [](int, const EmscriptenUiEvent*, void* self) -> EM_BOOL {
+                                       static_cast<WebPlatform*>(self)->fitCanvas();
+                                       return false;
+                                   });
+    fitCanvas();
     return true;
+}
+
+void WebPlatform::fitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const CanvasSize size = canvasSizeFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), kCanvasPixelBudget);
+    if (size.width <= 0 || size.height <= 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != size.width || h != size.height) SDL_SetWindowSize(window_, size.width, size.height);
+    updateFrameSize();
 }
 
 void WebPlatform::installHooks() {
@@ -163,8 +193,14 @@ void WebPlatform::installAudio() {
         return;
     }
     std::string error;
-    std::unique_ptr<AudioEngine> audio = createDesktopAudioEngine(error);
-    if (!audio) std::fprintf(stderr, "quarn: no Web Audio (%s); playing without sound\n", error.c_str());
+    std::unique_ptr<AudioEngine> desktop = createDesktopAudioEngine(error);
+    if (!desktop) {
+        std::fprintf(stderr, "quarn: no Web Audio (%s); playing without sound\n", error.c_str());
+        AudioEngine::install(nullptr);
+        return;
+    }
+    auto audio = std::make_unique<web::WebAudioEngine>(std::move(desktop), &web::contentPending);
+    audio_ = audio.get();
     AudioEngine::install(std::move(audio));
 }
 
@@ -255,6 +291,7 @@ void WebPlatform::finish() {
     SettingsStore::closeShared();
     AudioEngine::instance().end();
     AudioEngine::install(nullptr);
+    audio_ = nullptr;
     web::gameEnded();
 }
 
@@ -281,4 +318,8 @@ int runPlatform(Application& app, const PlatformOptions& options) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quarn_web_visibility(int hidden) {
     if (engine::thePlatform != nullptr) engine::thePlatform->setPageHidden(hidden != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quarn_web_content_arrived() {
+    if (engine::thePlatform != nullptr) engine::thePlatform->contentArrived();
 }
