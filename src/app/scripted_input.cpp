@@ -105,7 +105,7 @@ std::string parseEvent(const std::vector<std::string>& w, ScriptedEvent& event) 
 
 engine::KeyCode keyCodeFromName(const std::string& name) {
     const std::string wanted = lowered(name);
-    for (int code = static_cast<int>(engine::KeyCode::None) + 1; code <= static_cast<int>(engine::KeyCode::F12);
+    for (int code = static_cast<int>(engine::KeyCode::None) + 1; code <= static_cast<int>(engine::kLastKeyCode);
          ++code) {
         const auto key = static_cast<engine::KeyCode>(code);
         if (lowered(engine::keyName(key)) == wanted) return key;

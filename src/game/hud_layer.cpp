@@ -388,12 +388,20 @@ void HudLayer::touchEnded(const engine::Touch& touch) {
         if ((held & button) != 0u) letGo(touch.id, button);
     }
     fingerButtons_.erase(touch.id);
-    if (pausesAt(touch.location)) {
-        DataStub::getInstance()->gamePause(true);
-        engine::Scene* running = engine::SceneDirector::instance()->runningScene();
-        engine::Node* overlay = createPauseOverlay();
-        if (running != nullptr && overlay != nullptr) running->addChild(overlay, kPauseOverlayZ);
-    }
+    if (pausesAt(touch.location)) openPauseOverlay();
+}
+
+void HudLayer::openPauseOverlay() {
+    DataStub::getInstance()->gamePause(true);
+    engine::Scene* running = engine::SceneDirector::instance()->runningScene();
+    engine::Node* overlay = createPauseOverlay();
+    if (running != nullptr && overlay != nullptr) running->addChild(overlay, kPauseOverlayZ);
+}
+
+// Escape, P and the pad's Start pause as the pause button does; the overlay
+// then takes the keys. A key held through the fade into the level does not.
+bool HudLayer::isPauseKey(KeyCode key) {
+    return key == KeyCode::Escape || key == KeyCode::P || key == KeyCode::Pause;
 }
 
 // ---- Keys ----
@@ -402,6 +410,10 @@ void HudLayer::touchEnded(const engine::Touch& touch) {
 // releases still pass so that nothing stays held.
 void HudLayer::keyPressed(KeyCode key) {
     if (overlayShown()) return;
+    if (isPauseKey(key)) {
+        if (pauseAllowed() && !engine::SceneDirector::instance()->isReplayingHeldInput()) openPauseOverlay();
+        return;
+    }
     switch (gameKeyOf(key)) {
         case GameKey::Left:
             pressLeft();

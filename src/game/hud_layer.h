@@ -97,6 +97,8 @@ private:
     bool touchBegan(const engine::Touch& touch);
     void touchMoved(const engine::Touch& touch);
     void touchEnded(const engine::Touch& touch);
+    void openPauseOverlay();
+    static bool isPauseKey(engine::KeyCode key);
     void keyPressed(engine::KeyCode key);
     void keyReleased(engine::KeyCode key);
     // A finger lets go of one of the buttons it pressed, unless another finger

@@ -10,6 +10,7 @@
 #include "engine/scene_director.h"
 #include "screens/level_select_scene.h"
 #include "screens/menu_backdrop.h"
+#include "screens/quit_confirm_layer.h"
 #include "screens/scene_fade.h"
 
 #ifndef QUARN_PRIVACY_POLICY_URL
@@ -23,6 +24,8 @@ const char* const kFont = "res/fonts/Walibi0615.ttf";
 constexpr float kPrivacyFontSize = 18.f;
 constexpr int kPrivacyOutline = 2;
 const engine::Vec2 kPrivacyAboveBottom(0.f, 20.f);
+// Above the title's widgets and the privacy text.
+constexpr int kQuestionZOrder = 10;
 
 engine::Node* childOf(engine::Node* parent, const char* name) {
     return parent == nullptr ? nullptr : parent->childByName(name);
@@ -88,11 +91,7 @@ bool BeginScene::init() {
         initPlayMusicBtn();
     });
 
-    auto* keys = engine::KeyListener::create();
-    keys->onReleased = [](engine::KeyCode key) {
-        if (key == engine::KeyCode::Back) engine::SceneDirector::instance()->end();
-    };
-    input.addListenerWithSceneGraphPriority(keys, this);
+    listenToMenuKeys(this, [this](MenuAction action) { keyAction(action); });
 
     addPrivacyPolicyText();
     // A new window shape: the title is built again for it.
@@ -102,6 +101,14 @@ bool BeginScene::init() {
         if (!director->isFading()) director->replaceScene(BeginScene::createScene());
     });
     return true;
+}
+
+void BeginScene::keyAction(MenuAction action) {
+    if (auto* question = dynamic_cast<QuitConfirmLayer*>(childByName(QuitConfirmLayer::kName))) {
+        question->answer(action);
+        return;
+    }
+    if (action == MenuAction::Back) addChild(QuitConfirmLayer::create(), kQuestionZOrder);
 }
 
 void BeginScene::addPrivacyPolicyText() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/layer.h"
+#include "screens/menu_keys.h"
 
 namespace engine {
 class Node;
@@ -11,7 +12,7 @@ class TextWidget;
 }  // namespace engine
 
 // The title over the live demo level: start, the sound and music switches,
-// the privacy policy; the back key ends the game.
+// the privacy policy; the back key asks before the game ends.
 class BeginScene : public engine::Layer {
 public:
     /// Autoreleased.
@@ -32,6 +33,7 @@ public:
 
 private:
     void addPrivacyPolicyText();
+    void keyAction(MenuAction action);
 
     engine::Node* startBtn = nullptr;
     engine::Node* soundBtn = nullptr;

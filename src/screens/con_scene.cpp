@@ -6,6 +6,7 @@
 #include "engine/resources/widgets.h"
 #include "engine/scene.h"
 #include "screens/level_select_scene.h"
+#include "screens/menu_keys.h"
 #include "screens/scene_fade.h"
 
 namespace {
@@ -42,6 +43,10 @@ bool ConScene::init() {
     data.addBtnEvent(root, "levelsBtn", [] {
         DataStub::getInstance()->removeAllBgCache();
         fadeToScene(LevelSelectScene::createScene());
+    });
+    engine::Node* levels = root == nullptr ? nullptr : root->childByName("levelsBtn");
+    listenToMenuKeys(this, [levels](MenuAction action) {
+        if (action == MenuAction::Back) pressButton(levels);
     });
     return true;
 }

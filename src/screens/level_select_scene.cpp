@@ -13,6 +13,7 @@
 #include "engine/scene_director.h"
 #include "screens/begin_scene.h"
 #include "screens/menu_backdrop.h"
+#include "screens/menu_keys.h"
 #include "screens/pre_scene.h"
 #include "screens/scene_fade.h"
 
@@ -92,6 +93,9 @@ bool LevelSelectScene::init() {
     pageView_->jumpToPage(pageOfLevel(reach));
 
     addPageButtons(reach);
+    listenToMenuKeys(this, [this](MenuAction action) {
+        if (action == MenuAction::Back) goBack();
+    });
     // A new window shape: the level select is built again for it.
     onViewChanged(this, [] {
         // Not while a fade runs: the screen it leads to would be replaced.

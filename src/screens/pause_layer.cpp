@@ -2,6 +2,7 @@
 
 #include "app/data_stub.h"
 #include "engine/ref.h"
+#include "screens/menu_keys.h"
 #include "screens/level_select_scene.h"
 #include "screens/pre_scene.h"
 #include "screens/scene_fade.h"
@@ -48,6 +49,11 @@ bool PauseLayer::init() {
 
     initPlaySoundBtn();
     initPlayMusicBtn();
+    // The key that paused resumes: Escape, P or the pad's Start.
+    engine::Node* resume = root->childByName("resumeBtn");
+    listenToMenuKeys(this, [resume](MenuAction action) {
+        if (action == MenuAction::Back || action == MenuAction::Pause) pressButton(resume);
+    });
     return true;
 }
 

@@ -11,7 +11,9 @@
 #include "engine/scene.h"
 #include "game/game_scene.h"
 #include "level/level_error.h"
+#include "engine/scene_director.h"
 #include "screens/level_select_scene.h"
+#include "screens/menu_keys.h"
 #include "screens/scene_fade.h"
 
 namespace {
@@ -48,7 +50,21 @@ bool PreScene::init() {
     }
     data.stopMusic();
     if (root != nullptr) levelTxt = dynamic_cast<engine::TextWidget*>(root->childByName("levelTxt"));
+    // Escape: back to the level select instead of into the level.
+    listenToMenuKeys(this, [this](MenuAction action) {
+        if (action == MenuAction::Back) goBack();
+    });
     return true;
+}
+
+void PreScene::goBack() {
+    if (engine::SceneDirector::instance()->isFading()) return;
+    // The level must not open behind the fade.
+    if (engine::Node* scene = parent()) scene->stopAllActions();
+    DataStub& data = *DataStub::getInstance();
+    data.playBtn();
+    data.removeAllBgCache();
+    fadeToScene(LevelSelectScene::createScene());
 }
 
 void PreScene::setLevel(int levelNum) {

@@ -21,6 +21,9 @@ public:
     static PreScene* create();
     bool init() override;
 
+    /// Fades back to the level select; the level does not open.
+    void goBack();
+
     /// Sets the level and shows its number.
     void setLevel(int levelNum);
 

@@ -3,6 +3,7 @@
 #include "app/data_stub.h"
 #include "app/patch_to_string.h"
 #include "engine/resources/widgets.h"
+#include "screens/menu_keys.h"
 
 namespace {
 
@@ -70,6 +71,11 @@ bool ReviveLayer::init(int countdownSeconds) {
         });
     }
 
+    // Escape declines, as the close button does.
+    engine::Node* close = childOf(root, "closeBtn");
+    listenToMenuKeys(this, [close](MenuAction action) {
+        if (action == MenuAction::Back) pressButton(close);
+    });
     placeInMiddle(root);
     data.reviveCountdownFrozen = false;
     schedule([this](float dt) { updateTime(dt); }, kCountdownStepSeconds, kCountdownKey);

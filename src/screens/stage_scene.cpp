@@ -8,6 +8,7 @@
 #include "engine/resources/layout_loader.h"
 #include "engine/resources/widgets.h"
 #include "screens/level_select_scene.h"
+#include "screens/menu_keys.h"
 #include "screens/pre_scene.h"
 #include "screens/scene_fade.h"
 
@@ -85,6 +86,10 @@ bool StageScene::init() {
     nextBtn = childOf(root, "nextBtn");
     placeInMiddle(root);
     addChild(root);
+    // Escape goes back to the level select, as the levels button does.
+    listenToMenuKeys(this, [this](MenuAction action) {
+        if (action == MenuAction::Back) pressButton(levelsBtn);
+    });
 
     data.stopMusic();
     return true;

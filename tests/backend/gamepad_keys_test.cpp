@@ -35,7 +35,9 @@ TEST_F(GamepadKeysTest, ButtonsMapToTheGamesKeys) {
     };
     const Case cases[] = {{PadButton::DpadLeft, "Left"},  {PadButton::DpadRight, "Right"},
                           {PadButton::South, "Space"},    {PadButton::West, "LeftShift"},
-                          {PadButton::Back, "Escape"}};
+                          {PadButton::Back, "Escape"},    {PadButton::DpadUp, "Up"},
+                          {PadButton::DpadDown, "Down"},  {PadButton::Start, "Pause"},
+                          {PadButton::LeftShoulder, "PageUp"}, {PadButton::RightShoulder, "PageDown"}};
     for (const Case& c : cases) {
         pad.button(c.button, true);
         pad.button(c.button, false);
@@ -73,6 +75,14 @@ TEST_F(GamepadKeysTest, StickHasHysteresis) {
         pad.leftStickX(s.value);
         EXPECT_EQ(take(), s.seen) << "stick at " << s.value;
     }
+}
+
+TEST_F(GamepadKeysTest, TheStickUpAndDownAreTheArrows) {
+    GamepadKeys pad(held_);
+    pad.leftStickY(-30000);
+    pad.leftStickY(30000);
+    pad.leftStickY(0);
+    EXPECT_EQ(take(), (Seen{"+Up", "-Up", "+Down", "-Down"}));
 }
 
 TEST_F(GamepadKeysTest, KeyboardAndPadShareAKey) {

@@ -1,4 +1,5 @@
 // The title, the level select, the pre-level screen and the final screen.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "screens/con_scene.h"
 #include "screens/level_select_scene.h"
 #include "screens/pre_scene.h"
+#include "screens/quit_confirm_layer.h"
+#include "screens/screen_on_display.h"
 #include "screens_fixture.h"
 
 namespace screens_test {
@@ -95,10 +98,85 @@ TEST_F(MenusTest, TheTitleWithMusicOffStaysSilent) {
     EXPECT_TRUE(findNamed(onScreen<BeginScene>(), "musicDisableSp")->isVisible());
 }
 
-TEST_F(MenusTest, TheBackKeyOnTheTitleEndsTheGame) {
-    start(BeginScene::createScene());
-    key(engine::KeyCode::Back);
-    EXPECT_TRUE(director()->isEnded());
+// Escape on the title asks first; the question answers to keys and touches.
+TEST_F(MenusTest, TheBackKeyOnTheTitleAsksBeforeTheGameEnds) {
+    using engine::KeyCode;
+    struct Case {
+        const char* answer;
+        std::vector<KeyCode> keys;  // after the Escape that asks
+        bool tapYes, tapNo;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Return", {KeyCode::Enter}, false, false, true},
+        {"Y", {KeyCode::Y}, false, false, true},
+        {"Escape again", {KeyCode::Escape}, false, false, false},
+        {"N", {KeyCode::N}, false, false, false},
+        {"tap on Yes", {}, true, false, true},
+        {"tap on No", {}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        start(BeginScene::createScene());
+        key(KeyCode::Escape);
+        auto* question = onScreen<QuitConfirmLayer>();
+        ASSERT_NE(question, nullptr) << c.answer;
+        EXPECT_FALSE(director()->isEnded()) << c.answer;
+        for (KeyCode k : c.keys) key(k);
+        if (c.tapYes) tapNode(question->yesButton());
+        if (c.tapNo) tapNode(question->noButton());
+        EXPECT_EQ(director()->isEnded(), c.ends) << c.answer;
+        if (!c.ends) {
+            EXPECT_EQ(onScreen<QuitConfirmLayer>(), nullptr) << c.answer << ": the question stays";
+            EXPECT_NE(onScreen<BeginScene>(), nullptr) << c.answer;
+        }
+        restartDirector();
+    }
+}
+
+// Escape (the pad's Back) leads one screen back, as the screen's own button
+// does; from the pre-level screen the level then never opens.
+TEST_F(MenusTest, TheBackKeyGoesBackOneScreen) {
+    provideLevel(3);
+    struct Case {
+        const char* screen;
+        std::function<engine::Scene*()> make;
+        const char* back;
+        float wait;  // seconds on the screen before Escape
+    };
+    const Case cases[] = {
+        {"levels", [] { return LevelSelectScene::createScene(); }, "title", 0.f},
+        // The level would open while the screen fades out.
+        {"pre-level", [] { return PreScene::createScene(3); }, "levels", 1.9f},
+        {"final", [] { return ConScene::createScene(); }, "levels", 0.f},
+    };
+    for (const Case& c : cases) {
+        start(c.make());
+        seconds(c.wait);
+        EXPECT_EQ(screenOnDisplay(), c.screen);
+        key(engine::KeyCode::Escape);
+        finishFade();
+        EXPECT_EQ(screenOnDisplay(), c.back) << c.screen;
+        seconds(3.f);
+        EXPECT_EQ(screenOnDisplay(), c.back) << c.screen << ": the screen went on";
+        restartDirector();
+    }
+}
+
+// A key pressed during a fade and held past its end counts as pressed on the
+// new screen, but a menu acts only on keys pressed while it was shown.
+TEST_F(MenusTest, AKeyHeldThroughAFadeDoesNotActOnTheNextScreen) {
+    start(LevelSelectScene::createScene());
+    key(engine::KeyCode::Escape);
+    frame(5);
+    ASSERT_TRUE(director()->isFading());
+    driver().keyDown(engine::KeyCode::Escape);
+    finishFade();
+    ASSERT_NE(onScreen<BeginScene>(), nullptr);
+    driver().keyUp(engine::KeyCode::Escape);
+    frame();
+    EXPECT_EQ(onScreen<QuitConfirmLayer>(), nullptr) << "the held Escape asked to quit";
+    key(engine::KeyCode::Escape);
+    EXPECT_NE(onScreen<QuitConfirmLayer>(), nullptr);
 }
 
 TEST_F(MenusTest, StartLeadsToTheLevelSelectAndTheTitleTrackPlaysOn) {
@@ -297,12 +375,8 @@ TEST_F(MenusTest, PageButtonsTurnPagesAndStopAtTheEnds) {
     EXPECT_EQ(soundCount("Button"), 0) << "the page buttons make no sound";
 }
 
-TEST_F(MenusTest, TheBackKeyOnTheLevelSelectDoesNothingAndReturnGoesToTheTitle) {
+TEST_F(MenusTest, ReturnGoesToTheTitle) {
     start(LevelSelectScene::createScene());
-    key(engine::KeyCode::Back);
-    EXPECT_FALSE(director()->isEnded());
-    EXPECT_FALSE(director()->isFading());
-
     onScreen<LevelSelectScene>()->goBack();
     finishFade();
     EXPECT_NE(onScreen<BeginScene>(), nullptr);

@@ -104,6 +104,42 @@ TEST_F(OverlaysTest, PauseLevelsButtonLeadsToTheLevelSelect) {
     EXPECT_NE(findNamed(running(), "levelBtn"), nullptr);
 }
 
+// Escape, P and the pad's Start (Pause) pause a running level and, pressed
+// again, resume it; Space on the pause overlay does not jump.
+TEST_F(OverlaysTest, ThePauseKeysPauseAndResumeTheLevel) {
+    for (engine::KeyCode k : {engine::KeyCode::Escape, engine::KeyCode::P, engine::KeyCode::Pause}) {
+        play(3);
+        ASSERT_FALSE(data->paused) << engine::keyName(k);
+        key(k);
+        EXPECT_TRUE(data->paused) << engine::keyName(k);
+        ASSERT_NE(onScreen<PauseLayer>(), nullptr) << engine::keyName(k);
+        const int clock = data->timeLeft;
+        key(engine::KeyCode::Space);
+        seconds(2.f);
+        EXPECT_EQ(data->timeLeft, clock) << engine::keyName(k) << ": the clock ran under the overlay";
+        EXPECT_FALSE(data->jumpHeld) << engine::keyName(k);
+        key(k);
+        EXPECT_EQ(onScreen<PauseLayer>(), nullptr) << engine::keyName(k);
+        EXPECT_FALSE(data->paused) << engine::keyName(k);
+        restartDirector();
+    }
+}
+
+// Escape on the revive offer declines it, on the result panel it leads to
+// the level select.
+TEST_F(OverlaysTest, TheBackKeyAnswersTheReviveOfferAndTheResultPanel) {
+    play(2);
+    ASSERT_NE(offerRevive(), nullptr);
+    key(engine::KeyCode::Escape);
+    EXPECT_EQ(onScreen<ReviveLayer>(), nullptr);
+    StageScene* result = onScreen<StageScene>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->stageType, StageType::Failed);
+    key(engine::KeyCode::Escape);
+    finishFade();
+    EXPECT_NE(findNamed(running(), "levelBtn"), nullptr) << "not on the level select";
+}
+
 TEST_F(OverlaysTest, AnOfferAfterTimeUpCountsEightToZeroAndEndsAsFailedNineSecondsLater) {
     play(2);
     data->timeLeft = 0;

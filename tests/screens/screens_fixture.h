@@ -148,6 +148,13 @@ protected:
     }
 
     engine::SceneDirector* director() { return engine::SceneDirector::instance(); }
+    engine::HeadlessDriver& driver() { return *driver_; }
+    // A director of its own for the next case of a table (scenes, fades and
+    // an ended game go).
+    void restartDirector() {
+        driver_.reset();
+        driver_ = std::make_unique<engine::HeadlessDriver>();
+    }
     engine::Scene* running() { return director()->runningScene(); }
     template <class T>
     T* onScreen() {

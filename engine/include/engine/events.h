@@ -61,7 +61,13 @@ enum class KeyCode : int {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    PageUp,
+    PageDown,
+    Pause,  // the Pause key, and a pad's Start
 };
+
+/// The highest key code (for walking all of them).
+constexpr KeyCode kLastKeyCode = KeyCode::Pause;
 
 /// "Escape", "A", "F5", ... (logs, tools, key maps).
 const char* keyName(KeyCode code);

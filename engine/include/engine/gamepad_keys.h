@@ -31,10 +31,12 @@ private:
     std::map<KeyCode, int> holders_;
 };
 
-enum class PadButton { DpadLeft, DpadRight, South, West, Back, Other };
+enum class PadButton { DpadLeft, DpadRight, DpadUp, DpadDown, South, West, Back, Start, LeftShoulder, RightShoulder, Other };
 
-/// One controller: d-pad and left stick to Left/Right, the south button to
-/// jump (Space), the west one to fire (LeftShift), Back/Select to Escape.
+/// One controller: d-pad and left stick to the arrows, the south button to
+/// jump (Space, which also activates a menu's button), the west one to fire
+/// (LeftShift), Back/Select to Escape, Start to Pause, the shoulder buttons
+/// to Page Up / Page Down.
 class GamepadKeys {
 public:
     /// Left stick: a direction is held past kStickPress and let go below
@@ -45,11 +47,16 @@ public:
     static constexpr KeyCode kJumpKey = KeyCode::Space;
     static constexpr KeyCode kFireKey = KeyCode::LeftShift;
     static constexpr KeyCode kBackKey = KeyCode::Escape;
+    static constexpr KeyCode kStartKey = KeyCode::Pause;
+    static constexpr KeyCode kPreviousPageKey = KeyCode::PageUp;
+    static constexpr KeyCode kNextPageKey = KeyCode::PageDown;
 
     explicit GamepadKeys(HeldKeys& keys) : keys_(keys) {}
 
     void button(PadButton button, bool down);
     void leftStickX(int value);
+    /// Up is negative, as the controller reports it.
+    void leftStickY(int value);
     /// The controller went away (or the focus did): let go of all it holds.
     void releaseAll();
     /// Forgets what it held without releasing (HeldKeys::releaseAll did).
@@ -59,10 +66,14 @@ private:
     void updateDirections();
 
     HeldKeys& keys_;
-    bool padLeft_ = false, padRight_ = false;
-    bool stickLeft_ = false, stickRight_ = false;
-    bool heldLeft_ = false, heldRight_ = false;
-    bool jump_ = false, fire_ = false, back_ = false;
+    // One direction held by the d-pad or the stick.
+    struct Direction {
+        bool pad = false, stick = false, held = false;
+    };
+    void update(Direction& d, KeyCode key);
+
+    Direction left_, right_, up_, down_;
+    bool jump_ = false, fire_ = false, back_ = false, start_ = false, shoulderLeft_ = false, shoulderRight_ = false;
 };
 
 }  // namespace engine

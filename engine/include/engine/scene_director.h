@@ -125,6 +125,10 @@ public:
     /// new one), or null.
     Scene* runningScene() const { return running_.get(); }
     bool isFading() const { return fade_.active; }
+    /// True while the keys and fingers held through a fade are delivered as
+    /// pressed again: a menu that acts on a key's release can leave those
+    /// alone, so that one press does not act on two screens.
+    bool isReplayingHeldInput() const { return replaying_; }
     /// Opacity of the fade colour now (0 when no fade).
     uint8_t fadeOpacity() const;
 
@@ -213,6 +217,7 @@ private:
     std::vector<Touch> touches_;     // fingers down
     std::vector<KeyCode> keysDown_;  // in the order they went down
     bool replayHeld_ = false;        // a fade ended: deliver what is held
+    bool replaying_ = false;         // delivering it now
 };
 
 }  // namespace engine

@@ -15,7 +15,8 @@ const char* const kKeyNames[] = {
     "None", "Escape", "Enter", "Space", "Tab", "Backspace", "LeftShift", "RightShift", "LeftCtrl", "RightCtrl",
     "LeftAlt", "RightAlt", "Left", "Right", "Up", "Down", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K",
     "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6",
-    "7", "8", "9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "7", "8", "9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PageUp", "PageDown", "Pause"};
 
 // Numbers every node with listeners in draw order (later = drawn on top).
 void numberInDrawOrder(Node* node, long& counter, std::vector<std::pair<const Node*, long>>& out) {

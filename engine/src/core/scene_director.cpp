@@ -252,12 +252,14 @@ void SceneDirector::queueKey(KeyCode code, bool pressed) {
 
 void SceneDirector::replayHeldInput() {
     replayHeld_ = false;
+    replaying_ = true;
     for (KeyCode key : keysDown_) input_->dispatchKey(key, true);
     for (Touch& t : touches_) {
         t.previousLocation = t.startLocation = t.location;
         const Touch began = t;
         input_->dispatchTouchBegan(began);
     }
+    replaying_ = false;
 }
 
 void SceneDirector::noteKey(KeyCode key, bool down) {

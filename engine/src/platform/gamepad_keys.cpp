@@ -25,34 +25,34 @@ bool HeldKeys::isHeld(KeyCode code) const {
     return found != holders_.end() && found->second > 0;
 }
 
+void GamepadKeys::update(Direction& d, KeyCode key) {
+    const bool held = d.pad || d.stick;
+    if (held == d.held) return;
+    d.held = held;
+    held ? keys_.press(key) : keys_.release(key);
+}
+
 void GamepadKeys::updateDirections() {
-    const bool left = padLeft_ || stickLeft_;
-    const bool right = padRight_ || stickRight_;
-    if (left != heldLeft_) {
-        heldLeft_ = left;
-        left ? keys_.press(KeyCode::Left) : keys_.release(KeyCode::Left);
-    }
-    if (right != heldRight_) {
-        heldRight_ = right;
-        right ? keys_.press(KeyCode::Right) : keys_.release(KeyCode::Right);
-    }
+    update(left_, KeyCode::Left);
+    update(right_, KeyCode::Right);
+    update(up_, KeyCode::Up);
+    update(down_, KeyCode::Down);
 }
 
 void GamepadKeys::button(PadButton button, bool down) {
     bool* held = nullptr;
     KeyCode key = KeyCode::None;
     switch (button) {
-        case PadButton::DpadLeft:
-            padLeft_ = down;
-            updateDirections();
-            return;
-        case PadButton::DpadRight:
-            padRight_ = down;
-            updateDirections();
-            return;
+        case PadButton::DpadLeft: left_.pad = down; updateDirections(); return;
+        case PadButton::DpadRight: right_.pad = down; updateDirections(); return;
+        case PadButton::DpadUp: up_.pad = down; updateDirections(); return;
+        case PadButton::DpadDown: down_.pad = down; updateDirections(); return;
         case PadButton::South: held = &jump_; key = kJumpKey; break;
         case PadButton::West: held = &fire_; key = kFireKey; break;
         case PadButton::Back: held = &back_; key = kBackKey; break;
+        case PadButton::Start: held = &start_; key = kStartKey; break;
+        case PadButton::LeftShoulder: held = &shoulderLeft_; key = kPreviousPageKey; break;
+        case PadButton::RightShoulder: held = &shoulderRight_; key = kNextPageKey; break;
         case PadButton::Other: return;
     }
     if (*held == down) return;
@@ -60,21 +60,39 @@ void GamepadKeys::button(PadButton button, bool down) {
     down ? keys_.press(key) : keys_.release(key);
 }
 
+namespace {
+
+// A direction is taken past kStickPress and let go below kStickRelease.
+bool stickHolds(bool holding, int along) {
+    return holding ? along > GamepadKeys::kStickRelease : along > GamepadKeys::kStickPress;
+}
+
+}  // namespace
+
 void GamepadKeys::leftStickX(int value) {
-    stickLeft_ = stickLeft_ ? value < -kStickRelease : value < -kStickPress;
-    stickRight_ = stickRight_ ? value > kStickRelease : value > kStickPress;
+    left_.stick = stickHolds(left_.stick, -value);
+    right_.stick = stickHolds(right_.stick, value);
+    updateDirections();
+}
+
+void GamepadKeys::leftStickY(int value) {
+    up_.stick = stickHolds(up_.stick, -value);
+    down_.stick = stickHolds(down_.stick, value);
     updateDirections();
 }
 
 void GamepadKeys::releaseAll() {
-    padLeft_ = padRight_ = stickLeft_ = stickRight_ = false;
+    for (Direction* d : {&left_, &right_, &up_, &down_}) d->pad = d->stick = false;
     updateDirections();
-    for (PadButton b : {PadButton::South, PadButton::West, PadButton::Back}) button(b, false);
+    for (PadButton b : {PadButton::South, PadButton::West, PadButton::Back, PadButton::Start, PadButton::LeftShoulder,
+                        PadButton::RightShoulder}) {
+        button(b, false);
+    }
 }
 
 void GamepadKeys::forget() {
-    padLeft_ = padRight_ = stickLeft_ = stickRight_ = heldLeft_ = heldRight_ = false;
-    jump_ = fire_ = back_ = false;
+    left_ = right_ = up_ = down_ = Direction();
+    jump_ = fire_ = back_ = start_ = shoulderLeft_ = shoulderRight_ = false;
 }
 
 }  // namespace engine

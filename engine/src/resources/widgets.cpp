@@ -70,14 +70,14 @@ bool Widget::hitTest(const Vec2& world) const {
   return Rect(Vec2(), contentSize()).containsPoint(local);
 }
 
-bool Widget::shownAndReachable() const {
+bool Widget::shownAndReachable(const Vec2& world) const {
   for (const Node* node = this; node != nullptr; node = node->parent()) {
     if (!node->isVisible()) {
       return false;
     }
     // A page view shows only what lies inside it.
     auto* view = node != this ? dynamic_cast<const PageView*>(node) : nullptr;
-    if (view != nullptr && !view->hitTest(lastTouch_.location)) {
+    if (view != nullptr && !view->hitTest(world)) {
       return false;
     }
   }
@@ -92,6 +92,28 @@ void Widget::setPress(bool pressed, bool highlighted) {
   }
 }
 
+Vec2 Widget::worldMiddle() const {
+  const Size size = contentSize();
+  return nodeToWorldSpace(Vec2(size.width / 2.f, size.height / 2.f));
+}
+
+bool Widget::canBeActivated() const {
+  return touchEnabled_ && enabled_ && touchId_ < 0 && shownAndReachable(worldMiddle());
+}
+
+bool Widget::activate() {
+  if (!canBeActivated()) {
+    return false;
+  }
+  Touch tap;
+  tap.id = -1;
+  tap.location = tap.previousLocation = tap.startLocation = worldMiddle();
+  RefPtr<Widget> keep(this);
+  report(WidgetTouchEvent::Began, tap);
+  report(WidgetTouchEvent::Ended, tap);
+  return true;
+}
+
 void Widget::report(WidgetTouchEvent event, const Touch& touch) {
   onTouch(event, touch);
   // A callback may remove or disable this widget: keep it and the list alive.
@@ -104,7 +126,7 @@ void Widget::report(WidgetTouchEvent event, const Touch& touch) {
 
 bool Widget::began(const Touch& touch) {
   lastTouch_ = touch;
-  if (!touchEnabled_ || !enabled_ || touchId_ >= 0 || !shownAndReachable() || !hitTest(touch.location)) {
+  if (!touchEnabled_ || !enabled_ || touchId_ >= 0 || !shownAndReachable(touch.location) || !hitTest(touch.location)) {
     return false;
   }
   touchId_ = touch.id;

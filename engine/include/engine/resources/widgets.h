@@ -45,6 +45,14 @@ class Widget : public Node {
   /// Drops the touch in progress, reporting "Cancelled" (a scrolling page
   /// view takes the touch over this way).
   void cancelTouch();
+  /// Whether a key or pad may press it now: touchable, enabled, shown, and
+  /// its middle inside every page view around it.
+  bool canBeActivated() const;
+  /// A press by a key or pad: Began and Ended reported as a tap on the
+  /// widget's middle. Returns false (nothing reported) when it cannot be.
+  bool activate();
+  /// The widget's middle in design coordinates.
+  Vec2 worldMiddle() const;
 
  protected:
   /// Pressed or highlighted changed.
@@ -61,7 +69,7 @@ class Widget : public Node {
   void ended(const Touch& touch);
   void cancelled(const Touch& touch);
   void report(WidgetTouchEvent event, const Touch& touch);
-  bool shownAndReachable() const;
+  bool shownAndReachable(const Vec2& world) const;
   void setPress(bool pressed, bool highlighted);
 
   RefPtr<TouchListener> listener_;

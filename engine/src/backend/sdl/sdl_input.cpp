@@ -35,6 +35,9 @@ KeyCode keyCodeFor(SDL_Keycode key) {
         case SDLK_RIGHT: return KeyCode::Right;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_PAUSE: return KeyCode::Pause;
         default: return KeyCode::None;
     }
 }
@@ -156,6 +159,11 @@ void InputRouter::controllerButton(const SDL_ControllerButtonEvent& button) {
     switch (button.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad = PadButton::DpadLeft; break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad = PadButton::DpadRight; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: pad = PadButton::DpadUp; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: pad = PadButton::DpadDown; break;
+        case SDL_CONTROLLER_BUTTON_START: pad = PadButton::Start; break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: pad = PadButton::LeftShoulder; break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pad = PadButton::RightShoulder; break;
         case SDL_CONTROLLER_BUTTON_A: pad = PadButton::South; break;
         case SDL_CONTROLLER_BUTTON_X: pad = PadButton::West; break;
         case SDL_CONTROLLER_BUTTON_BACK: pad = PadButton::Back; break;
@@ -165,9 +173,10 @@ void InputRouter::controllerButton(const SDL_ControllerButtonEvent& button) {
 }
 
 void InputRouter::controllerAxis(const SDL_ControllerAxisEvent& axis) {
-    if (axis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
     auto found = controllers_.find(axis.which);
-    if (found != controllers_.end()) found->second.keys->leftStickX(axis.value);
+    if (found == controllers_.end()) return;
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) found->second.keys->leftStickX(axis.value);
+    if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) found->second.keys->leftStickY(axis.value);
 }
 
 bool InputRouter::handle(const SDL_Event& event) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/events.h"
+
+namespace engine {
+class Node;
+}
+
+// What a key means on a menu screen or overlay.
+enum class MenuAction { None, Back, Pause, Activate, Yes, No, Left, Right, Up, Down, PreviousPage, NextPage };
+
+/// Escape: Back; P and Pause (the pad's Start): Pause; Return and Space (the
+/// pad's south button): Activate; the arrows (and W A S D): directions; Page
+/// Up / Page Down (the shoulder buttons): pages; Y and N: the answers to a
+/// question.
+MenuAction menuActionOf(engine::KeyCode key);
+
+/// Whether the action changes what is on screen (it then waits for the key's
+/// release) rather than moving within it (on the press).
+bool actsOnRelease(MenuAction action);
+
+/// Listens to the keys while `owner` runs. Moves come on the press; the
+/// actions that leave or change the screen come on the release of a key whose
+/// press this listener saw, so that a key pressed on the screen before, or
+/// held through the fade into this one, does not act here too.
+void listenToMenuKeys(engine::Node* owner, std::function<void(MenuAction)> onAction);
+
+/// A key's press of a screen's button, as a tap would press it; nothing when
+/// the node is not a button or cannot be pressed now.
+void pressButton(engine::Node* button);
