@@ -15,6 +15,7 @@
 #include "engine/sprite.h"
 #include "engine/text_label.h"
 #include "game/overlay_factory.h"
+#include "screens/menu_focus.h"
 #include "screens/stage_type.h"
 
 namespace {
@@ -303,6 +304,7 @@ void HudLayer::releaseFire() {
 // ---- Touches ----
 
 bool HudLayer::touchBegan(const engine::Touch& touch) {
+    MenuFocus::noteInput(false);
     const Vec2& p = touch.location;
     unsigned& held = fingerButtons_[touch.id];
     held = 0;
@@ -409,6 +411,7 @@ bool HudLayer::isPauseKey(KeyCode key) {
 // Under an overlay no touch reaches the level, and neither does a key press;
 // releases still pass so that nothing stays held.
 void HudLayer::keyPressed(KeyCode key) {
+    MenuFocus::noteInput(true);
     if (overlayShown()) return;
     if (isPauseKey(key)) {
         if (pauseAllowed() && !engine::SceneDirector::instance()->isReplayingHeldInput()) openPauseOverlay();

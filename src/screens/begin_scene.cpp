@@ -10,6 +10,7 @@
 #include "engine/scene_director.h"
 #include "screens/level_select_scene.h"
 #include "screens/menu_backdrop.h"
+#include "screens/menu_focus.h"
 #include "screens/quit_confirm_layer.h"
 #include "screens/scene_fade.h"
 
@@ -91,9 +92,12 @@ bool BeginScene::init() {
         initPlayMusicBtn();
     });
 
+    addPrivacyPolicyText();
+    focus_ = MenuFocus::create();
+    addChild(focus_, MenuFocus::kZOrder);
+    for (engine::Node* button : {startBtn, soundBtn, musicBtn, static_cast<engine::Node*>(privacyTxt)}) focus_->add(button);
     listenToMenuKeys(this, [this](MenuAction action) { keyAction(action); });
 
-    addPrivacyPolicyText();
     // A new window shape: the title is built again for it.
     onViewChanged(this, [] {
         // Not while a fade runs: the screen it leads to would be replaced.
@@ -108,6 +112,7 @@ void BeginScene::keyAction(MenuAction action) {
         question->answer(action);
         return;
     }
+    if (focus_->handle(action)) return;
     if (action == MenuAction::Back) addChild(QuitConfirmLayer::create(), kQuestionZOrder);
 }
 

@@ -10,6 +10,7 @@ class Node;
 class Scene;
 class TextWidget;
 }  // namespace engine
+class MenuFocus;
 
 // The title over the live demo level: start, the sound and music switches,
 // the privacy policy; the back key asks before the game ends.
@@ -41,4 +42,5 @@ private:
     engine::Node* soundDisableSp = nullptr;
     engine::Node* musicDisableSp = nullptr;
     engine::TextWidget* privacyTxt = nullptr;
+    MenuFocus* focus_ = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "engine/resources/widgets.h"
 #include "engine/scene.h"
 #include "screens/level_select_scene.h"
-#include "screens/menu_keys.h"
+#include "screens/menu_focus.h"
 #include "screens/scene_fade.h"
 
 namespace {
@@ -45,8 +45,8 @@ bool ConScene::init() {
         fadeToScene(LevelSelectScene::createScene());
     });
     engine::Node* levels = root == nullptr ? nullptr : root->childByName("levelsBtn");
-    listenToMenuKeys(this, [levels](MenuAction action) {
+    MenuFocus::addTo(this, [levels](MenuAction action) {
         if (action == MenuAction::Back) pressButton(levels);
-    });
+    })->add(levels);
     return true;
 }

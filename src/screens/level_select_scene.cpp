@@ -13,7 +13,7 @@
 #include "engine/scene_director.h"
 #include "screens/begin_scene.h"
 #include "screens/menu_backdrop.h"
-#include "screens/menu_keys.h"
+#include "screens/menu_focus.h"
 #include "screens/pre_scene.h"
 #include "screens/scene_fade.h"
 
@@ -93,9 +93,18 @@ bool LevelSelectScene::init() {
     pageView_->jumpToPage(pageOfLevel(reach));
 
     addPageButtons(reach);
-    listenToMenuKeys(this, [this](MenuAction action) {
+    focus_ = MenuFocus::addTo(this, [this](MenuAction action) {
         if (action == MenuAction::Back) goBack();
+        if (action == MenuAction::PreviousPage) scrollBy(-1);
+        if (action == MenuAction::NextPage) scrollBy(1);
     });
+    for (engine::Node* button : tileButtons_) focus_->add(button);
+    focus_->add(back);
+    focus_->add(leftBtn_);
+    focus_->add(rightBtn_);
+    // The level to play next, as its wobble says.
+    const std::size_t next = static_cast<std::size_t>(std::clamp(reach, 1, kPageCount * kLevelsPerPage)) - 1;
+    if (next < tileButtons_.size()) focus_->focusOn(tileButtons_[next]);
     // A new window shape: the level select is built again for it.
     onViewChanged(this, [] {
         // Not while a fade runs: the screen it leads to would be replaced.
@@ -134,6 +143,7 @@ void LevelSelectScene::addPage(int pageIndex, int reachLevel) {
         // A drag that starts on a tile still turns the page.
         levelBtn->setSwallowTouches(false);
         if (level == reachLevel) data.noticeActionForNode(levelBtn);
+        tileButtons_.push_back(levelBtn);
         if (level > reachLevel) {
             levelBtn->setEnabled(false);
             for (int g = 1; g <= 3; ++g) showIf(levelBtn->childByName("gemBlank" + patch::to_string(g) + "Sp"), false);

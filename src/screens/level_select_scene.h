@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/layer.h"
 
@@ -9,6 +10,7 @@ class Button;
 class PageView;
 class Scene;
 }  // namespace engine
+class MenuFocus;
 
 // The level select over the live demo level: seven pages of ten level tiles,
 // locked beyond the highest level reached, with the gems taken in each.
@@ -38,6 +40,8 @@ private:
     void scrollBy(int pages);
     void showPageButtonsFor(std::size_t page);
 
+    std::vector<engine::Node*> tileButtons_;  // every page's, in level order
+    MenuFocus* focus_ = nullptr;
     engine::PageView* pageView_ = nullptr;
     engine::Button* leftBtn_ = nullptr;
     engine::Button* rightBtn_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/data_stub.h"
 #include "engine/ref.h"
-#include "screens/menu_keys.h"
+#include "screens/menu_focus.h"
 #include "screens/level_select_scene.h"
 #include "screens/pre_scene.h"
 #include "screens/scene_fade.h"
@@ -51,9 +51,11 @@ bool PauseLayer::init() {
     initPlayMusicBtn();
     // The key that paused resumes: Escape, P or the pad's Start.
     engine::Node* resume = root->childByName("resumeBtn");
-    listenToMenuKeys(this, [resume](MenuAction action) {
+    MenuFocus* focus = MenuFocus::addTo(this, [resume](MenuAction action) {
         if (action == MenuAction::Back || action == MenuAction::Pause) pressButton(resume);
     });
+    focus->addNamed(root, {"resumeBtn", "retryBtn", "levelsBtn"});
+    focus->addNamed(audioNode, {"soundBtn", "musicBtn"});
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include "level/level_error.h"
 #include "engine/scene_director.h"
 #include "screens/level_select_scene.h"
-#include "screens/menu_keys.h"
+#include "screens/menu_focus.h"
 #include "screens/scene_fade.h"
 
 namespace {
@@ -50,8 +50,9 @@ bool PreScene::init() {
     }
     data.stopMusic();
     if (root != nullptr) levelTxt = dynamic_cast<engine::TextWidget*>(root->childByName("levelTxt"));
-    // Escape: back to the level select instead of into the level.
-    listenToMenuKeys(this, [this](MenuAction action) {
+    // Escape: back to the level select instead of into the level. No button
+    // to focus, but a touch here still hides the focus of the screens after.
+    MenuFocus::addTo(this, [this](MenuAction action) {
         if (action == MenuAction::Back) goBack();
     });
     return true;

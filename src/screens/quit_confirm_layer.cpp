@@ -5,7 +5,7 @@
 #include "engine/scene_director.h"
 #include "engine/sprite.h"
 #include "engine/text_label.h"
-#include "screens/menu_keys.h"
+#include "screens/menu_focus.h"
 
 namespace {
 
@@ -43,11 +43,16 @@ bool QuitConfirmLayer::init() {
     DataStub& data = *DataStub::getInstance();
     data.addBtnEvent(yes_, endGame);
     data.addBtnEvent(no_, [this] { removeFromParent(); });
+    focus_ = MenuFocus::create();
+    addChild(focus_, MenuFocus::kZOrder);
+    focus_->add(yes_);
+    focus_->add(no_);
     return true;
 }
 
 void QuitConfirmLayer::answer(MenuAction action) {
-    if (action == MenuAction::Activate || action == MenuAction::Yes) yes_->activate();
+    if (focus_->handle(action)) return;
+    if (action == MenuAction::Yes) yes_->activate();
     if (action == MenuAction::Back || action == MenuAction::No) no_->activate();
 }
 

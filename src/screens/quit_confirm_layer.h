@@ -6,9 +6,11 @@
 namespace engine {
 class TextWidget;
 }
+class MenuFocus;
 
 // The title's question before the game ends: "Quit Quarn?" with Yes and No.
-// Return, Space or Y answers yes; Escape or N no (as do the two words by
+// Return or Space presses the focused word (Yes at first), Y answers yes,
+// Escape or N no (as do the two words by
 // touch). The title hands it the keys while it is up, so that the key that
 // closes it does not open it again.
 class QuitConfirmLayer : public TransLayer {
@@ -30,4 +32,5 @@ private:
 
     engine::TextWidget* yes_ = nullptr;
     engine::TextWidget* no_ = nullptr;
+    MenuFocus* focus_ = nullptr;
 };

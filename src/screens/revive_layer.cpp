@@ -3,7 +3,7 @@
 #include "app/data_stub.h"
 #include "app/patch_to_string.h"
 #include "engine/resources/widgets.h"
-#include "screens/menu_keys.h"
+#include "screens/menu_focus.h"
 
 namespace {
 
@@ -73,9 +73,10 @@ bool ReviveLayer::init(int countdownSeconds) {
 
     // Escape declines, as the close button does.
     engine::Node* close = childOf(root, "closeBtn");
-    listenToMenuKeys(this, [close](MenuAction action) {
+    MenuFocus* focus = MenuFocus::addTo(this, [close](MenuAction action) {
         if (action == MenuAction::Back) pressButton(close);
     });
+    focus->addNamed(root, {"videoMiddleBtn", "closeBtn"});
     placeInMiddle(root);
     data.reviveCountdownFrozen = false;
     schedule([this](float dt) { updateTime(dt); }, kCountdownStepSeconds, kCountdownKey);

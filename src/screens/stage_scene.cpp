@@ -8,7 +8,7 @@
 #include "engine/resources/layout_loader.h"
 #include "engine/resources/widgets.h"
 #include "screens/level_select_scene.h"
-#include "screens/menu_keys.h"
+#include "screens/menu_focus.h"
 #include "screens/pre_scene.h"
 #include "screens/scene_fade.h"
 
@@ -87,9 +87,11 @@ bool StageScene::init() {
     placeInMiddle(root);
     addChild(root);
     // Escape goes back to the level select, as the levels button does.
-    listenToMenuKeys(this, [this](MenuAction action) {
+    MenuFocus* focus = MenuFocus::addTo(this, [this](MenuAction action) {
         if (action == MenuAction::Back) pressButton(levelsBtn);
     });
+    // Next first; after a loss it cannot be pressed and retry takes the focus.
+    for (engine::Node* button : {nextBtn, retryBtn, levelsBtn}) focus->add(button);
 
     data.stopMusic();
     return true;

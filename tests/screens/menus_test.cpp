@@ -10,6 +10,7 @@
 #include "screens/begin_scene.h"
 #include "screens/con_scene.h"
 #include "screens/level_select_scene.h"
+#include "screens/menu_focus.h"
 #include "screens/pre_scene.h"
 #include "screens/quit_confirm_layer.h"
 #include "screens/screen_on_display.h"
@@ -381,6 +382,58 @@ TEST_F(MenusTest, ReturnGoesToTheTitle) {
     finishFade();
     EXPECT_NE(onScreen<BeginScene>(), nullptr);
     EXPECT_EQ(soundCount("Button"), 1);
+}
+
+// The keyboard's focus on the menus: it shows at the first key, starts on
+// the title's start and on the level to play next, passes over locked
+// levels, turns pages with Page Up / Page Down and hides at a touch.
+TEST_F(MenusTest, TheFocusMovesByKeysOverThePressableButtons) {
+    using engine::KeyCode;
+    start(BeginScene::createScene());
+    tap(engine::Vec2(5.f, 5.f));
+    EXPECT_FALSE(MenuFocus::isShown()) << "a touch hides the focus";
+    key(KeyCode::Down);
+    EXPECT_TRUE(MenuFocus::isShown());
+    MenuFocus* focus = findNode<MenuFocus>(running());
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->focused(), findNamed(running(), "startBtn")) << "the first key only shows the focus";
+    key(KeyCode::Down);
+    EXPECT_NE(focus->focused(), findNamed(running(), "startBtn"));
+    key(KeyCode::Up);
+    key(KeyCode::Enter);
+    finishFade();
+
+    data->setReachLevelNum(3);
+    start(LevelSelectScene::createScene());
+    LevelSelectScene* select = onScreen<LevelSelectScene>();
+    ASSERT_NE(select, nullptr);
+    focus = findNode<MenuFocus>(select);
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->focused(), levelButton(select, 3));
+    key(KeyCode::Left);
+    EXPECT_EQ(focus->focused(), levelButton(select, 2));
+    key(KeyCode::Right);
+    key(KeyCode::Right);
+    EXPECT_EQ(focus->focused(), select->rightPageButton()) << "the locked level 4 took the focus";
+    key(KeyCode::Down);
+    for (int level = 4; level <= 10; ++level) EXPECT_NE(focus->focused(), levelButton(select, level)) << level;
+
+    key(KeyCode::PageDown);
+    seconds(1.f);
+    EXPECT_EQ(select->pageView()->currentPage(), 1u);
+    key(KeyCode::PageUp);
+    seconds(1.f);
+    EXPECT_EQ(select->pageView()->currentPage(), 0u);
+    key(KeyCode::Left);
+    key(KeyCode::Enter);
+    finishFade();
+    PreScene* pre = onScreen<PreScene>();
+    ASSERT_NE(pre, nullptr) << "Return on a level tile opens its pre-level screen";
+    EXPECT_GE(pre->level, 1);
+    EXPECT_LE(pre->level, 3);
+
+    tap(engine::Vec2(5.f, 5.f));
+    EXPECT_FALSE(MenuFocus::isShown());
 }
 
 // ---- Pre-level screen ----

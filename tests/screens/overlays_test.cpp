@@ -105,7 +105,7 @@ TEST_F(OverlaysTest, PauseLevelsButtonLeadsToTheLevelSelect) {
 }
 
 // Escape, P and the pad's Start (Pause) pause a running level and, pressed
-// again, resume it; Space on the pause overlay does not jump.
+// again, resume it; the jump key on the pause overlay does not jump.
 TEST_F(OverlaysTest, ThePauseKeysPauseAndResumeTheLevel) {
     for (engine::KeyCode k : {engine::KeyCode::Escape, engine::KeyCode::P, engine::KeyCode::Pause}) {
         play(3);
@@ -114,7 +114,7 @@ TEST_F(OverlaysTest, ThePauseKeysPauseAndResumeTheLevel) {
         EXPECT_TRUE(data->paused) << engine::keyName(k);
         ASSERT_NE(onScreen<PauseLayer>(), nullptr) << engine::keyName(k);
         const int clock = data->timeLeft;
-        key(engine::KeyCode::Space);
+        key(engine::KeyCode::J);
         seconds(2.f);
         EXPECT_EQ(data->timeLeft, clock) << engine::keyName(k) << ": the clock ran under the overlay";
         EXPECT_FALSE(data->jumpHeld) << engine::keyName(k);
