@@ -125,6 +125,15 @@ function canvasFollows(page, viewport) {
   }, viewport, "the canvas to follow the viewport", 5000).catch(() => null);
 }
 
+// The page as a browser hides it (another tab, the phone's screen off).
+function setPageHidden(page, hidden) {
+  return page.evaluate((on) => {
+    Object.defineProperty(document, "hidden", { value: on, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: on ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 async function touchCase(context, url, out) {
   const page = await context.newPage();
   await page.setViewport(PHONE);
@@ -204,12 +213,30 @@ async function touchCase(context, url, out) {
   const last = await state(page);
   await screenshot(page, out, "06-after-the-run");
 
+  // A hidden page is a game in the background: no steps until it is shown.
+  await setPageHidden(page, true);
+  const hiddenAt = (await state(page)).frames;
+  await sleep(600);
+  const stillHidden = (await state(page)).frames;
+  await setPageHidden(page, false);
+  const shown = await waitInPage(page, (frames) => window.quarnState().frames > frames + 10, stillHidden,
+                                 "steps after the page is shown", 5000).catch(() => false);
+  check(stillHidden === hiddenAt && shown, `hiding the page stops the game, showing it goes on (frame ${hiddenAt}, ${stillHidden})`);
+
   // Progress lives in the browser's storage: a reload keeps it.
   await page.reload();
   check(await waitForTitle(page, out, "07-title-after-reload"), "the title comes back after a reload");
   const reloaded = await state(page);
   check(reloaded.coins === last.coins && reloaded.coins > before.coins,
         `coins survive the reload (${last.coins} before, ${reloaded.coins} after)`);
+
+  // The service worker keeps every file: offline, the page still starts.
+  const controlled = await waitInPage(page, () => navigator.serviceWorker.controller !== null, null,
+                                      "the service worker", 30000).catch(() => false);
+  await page.setOfflineMode(true);
+  await page.reload();
+  check(controlled && await waitForTitle(page, out, "07b-title-offline"), "offline, the page starts from the service worker's copy");
+  await page.setOfflineMode(false);
 
   await page.setViewport(PORTRAIT);
   const portrait = await canvasFollows(page, PORTRAIT);
