@@ -28,6 +28,9 @@ const engine::Vec2 kBulletOffset(-26.f, 49.f);
 constexpr int kInvincibleTintR = 0;
 constexpr int kInvincibleTintG = -255;
 constexpr int kInvincibleTintB = -255;
+const engine::Color3 kUntinted{255, 255, 255};
+// Tags the endless flashing so that the star's end can stop it.
+constexpr int kInvincibleFlashTag = 0x73746172;
 
 // Blocks. Power-ups are asked for at the companion's top-right corner and
 // rising coins at its bottom-left corner; the spawner places them from there.
@@ -297,13 +300,20 @@ void Player::invincible() {
     isProtected = true;
     engine::Action* towardsRed =
         engine::TintAction::by(kInvincibleTintSeconds, kInvincibleTintR, kInvincibleTintG, kInvincibleTintB);
-    engine::Action* flash = engine::ActionSequence::create({towardsRed, towardsRed->reverse()});
+    engine::Action* flashing =
+        engine::RepeatAction::forever(engine::ActionSequence::create({towardsRed, towardsRed->reverse()}));
+    flashing->setTag(kInvincibleFlashTag);
     engine::Node* target = heroSkeleton ? static_cast<engine::Node*>(heroSkeleton) : this;
-    target->runAction(engine::ActionSequence::create({engine::RepeatAction::create(flash, kInvincibleTintRepeats),
-                                                      engine::CallbackAction::create([this] {
-                                                          isInvincible = false;
-                                                          isProtected = false;
-                                                      })}));
+    target->runAction(flashing);
+    // The star's time is its own: the flashing only shows it, whatever its
+    // steps round to.
+    runAction(engine::ActionSequence::create({engine::DelayAction::create(kInvincibleSeconds),
+                                              engine::CallbackAction::create([this, target] {
+                                                  target->stopActionByTag(kInvincibleFlashTag);
+                                                  target->setColor(kUntinted);
+                                                  isInvincible = false;
+                                                  isProtected = false;
+                                              })}));
 }
 
 // ---- Death and revival ----

@@ -23,8 +23,8 @@ inline constexpr float kAirJumpLostFallSpeed = -2.f;  // falling faster loses th
 inline constexpr int kRevivePositionPeriodFrames = 60;
 inline constexpr int kProtectSeconds = 2;       // at level start, after a hit, after revival
 inline constexpr int kHurtBlinks = 10;          // over kProtectSeconds
-inline constexpr float kInvincibleTintSeconds = 0.125f;
-inline constexpr int kInvincibleTintRepeats = 40;  // tint there and back: 10 s in all
+inline constexpr float kInvincibleSeconds = 10.f;        // the star, 600 frames
+inline constexpr float kInvincibleTintSeconds = 0.125f;  // one way of a red flash
 inline constexpr float kDeathDelaySeconds = 0.5f;  // before the revive offer or result
 }  // namespace player_tuning
 

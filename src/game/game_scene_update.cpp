@@ -76,6 +76,17 @@ bool standsOn(Character* rider, Character* lift) {
     return riderBox.intersects(liftBox) && std::fabs(riderBox.minY() - liftBox.maxY()) < kStandTolerance;
 }
 
+// Whether a character's feet went down through a platform's top during its
+// step, from `startFeet` (points): a fall faster than the platform is thick
+// must still land on it.
+bool fellOnto(const Vec2& startFeet, Character* rider, const Rect& platform) {
+    const float top = platform.maxY();
+    const float y = rider->position().y;
+    const Rect box = rider->boundingBox();
+    return y < startFeet.y && startFeet.y >= top - kStandTolerance && y < top && box.maxX() > platform.minX() &&
+           box.minX() < platform.maxX();
+}
+
 float travelSpeedOf(Character* lift) {
     if (lift->tag() != tagOf(SpriteType::SideLift)) return 0.f;
     auto* patrol = dynamic_cast<Lift*>(lift);
@@ -337,6 +348,11 @@ float GameScene::landOnLifts(CharacterTurn& turn) {
     if (c->isLift()) return 0.f;
     for (Character* lift : lifts_) {
         const Rect liftBox = lift->boundingBox();
+        if (c->canOnLift() && !c->onGroundFlag && fellOnto(turn.start, c, liftBox)) {
+            c->meetBottom(liftBox);
+            c->setPosition(c->nextPosition);
+            continue;
+        }
         if (!liftBox.intersects(turn.body)) continue;
         if (c->armature != nullptr && !ifCollideWithBones(c, liftBox)) continue;
         if (c->canOnLift() && lift->stepOnTop(c)) {

@@ -368,6 +368,9 @@ bool TileMapLayer::spawnGem(const Vec2& bottomMiddle) {
     Character* gem = spawnAnimatedPickup(SpriteType::Gem, "gem/gem", kGemFrames, bottomMiddle, kBottomMiddleAnchor);
     if (gem == nullptr) return false;
     gem->setName("gem" + std::to_string(number));
+    // A gem hangs where the level puts it, as a collectible should: one
+    // placed in the air must not fall out of reach.
     gem->velocity = Vec2();
+    gem->acceleration = Vec2();
     return true;
 }

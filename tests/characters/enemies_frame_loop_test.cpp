@@ -1,10 +1,13 @@
 // Enemies and platforms inside the real frame loop: shots and the star on
-// the enemies that cannot be hurt, the harmless cannon, the pipe plant's
-// bones, spawn requests made before anything steps, and riding platforms.
+// the enemies that cannot be hurt, the harmless cannon and its wait for the
+// camera, the pipe plant's bones, spawn requests made before anything steps,
+// riding platforms, fast falls onto thin platforms and a gem placed in the
+// air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "characters/bullet.h"
@@ -23,6 +26,8 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 using game_test::flatLevel;
+using game_test::MapText;
+namespace gid = game_test::gid;
 using game_test::GameWorld;
 
 class EnemyFrameLoopTest : public GameWorld {
@@ -317,6 +322,68 @@ TEST_F(RideTest, JumpingUpThroughAPlatformLandsOnlyOnTheWayDown) {
     EXPECT_GT(highest, top + 20.f);
     EXPECT_TRUE(landed);
     EXPECT_EQ(hero->position().y, top);
+}
+
+TEST_F(RideTest, WalkerFallingAtTopSpeedLandsOnAPlatformThinnerThanItsStep) {
+    // A lift 26 points thick standing still, top at 208; the walker comes
+    // down onto it at 16 a frame from heights that meet every part of a step.
+    for (float above : {0.5f, 4.f, 8.f, 10.f, 12.f, 15.5f, 16.f, 100.f}) {
+        SCOPED_TRACE(testing::Message() << "from " << above << " above the top");
+        ASSERT_NE(play(flatLevel()), nullptr);
+        auto* lift = dynamic_cast<Lift*>(spawn(SpriteType::Lift, Vec2(520.f, 156.f)));
+        ASSERT_NE(lift, nullptr);
+        lift->travelSpeed = 0.f;
+        const float top = lift->boundingBox().maxY();
+        ASSERT_EQ(lift->boundingBox().size.height, 26.f);
+        Character* walker = spawn(SpriteType::Normal1, Vec2(598.f, 0.f));
+        ASSERT_NE(walker, nullptr);
+        walker->setPosition(624.f, top + above);
+        walker->velocity = Vec2(-1.f, -16.f);
+        walker->pendingVelocity = walker->velocity;
+        for (int i = 0; i < 30; ++i) frame();
+        EXPECT_EQ(walker->position().y, top);
+        EXPECT_TRUE(walker->onLiftFlag);
+    }
+}
+
+TEST_F(EnemyFrameLoopTest, OffScreenCannonIsSilentUntilTheCameraComes) {
+    ASSERT_NE(play(flatLevel(90)), nullptr);
+    auto* cannon = dynamic_cast<BatteryAttack*>(spawn(SpriteType::BatteryAttack, Vec2(52.f * 60.f, 52.f)));
+    ASSERT_NE(cannon, nullptr);
+    auto shots = [&] {
+        int n = 0;
+        for (Character* c : data->characters) n += c->tag() == toTag(SpriteType::BatteryAttackBullet) ? 1 : 0;
+        return n + static_cast<int>(data->pendingSpawns.size());
+    };
+    frame(600);
+    EXPECT_FALSE(cannon->isActive);
+    EXPECT_EQ(shots(), 0);
+    // The hero walks up to it: the camera follows and wakes it.
+    scene->player->setPosition(52.f * 50.f, 52.f);
+    int waited = 0;
+    while (!cannon->isActive && waited < 300) {
+        frame();
+        ++waited;
+    }
+    ASSERT_TRUE(cannon->isActive);
+    EXPECT_EQ(shots(), 1) << "it fires at its first step";
+}
+
+TEST_F(EnemyFrameLoopTest, GemPlacedInTheAirStaysWhereItIs) {
+    MapText map = flatLevel();
+    map.infoTile(12, 4, gid::kGem);  // five tiles above the ground
+    ASSERT_NE(play(map), nullptr);
+    Character* gem = nullptr;
+    for (Character* c : data->characters) {
+        if (c->tag() == toTag(SpriteType::Gem)) gem = c;
+    }
+    ASSERT_NE(gem, nullptr);
+    const Vec2 placed = gem->position();
+    EXPECT_EQ(placed, Vec2(12.f * 52.f + 26.f, 7.f * 52.f));
+    frame(600);
+    EXPECT_TRUE(gem->isActive);
+    EXPECT_EQ(gem->position(), placed);
+    EXPECT_FALSE(gem->toRemove);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the ghost's circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/enemies/battery_attack.h"
@@ -187,7 +188,6 @@ TEST_F(HazardTest, ShotSewerComesBackToThePipeMouthBeforeSpinning) {
 TEST_F(HazardTest, CannonFiresAtItsFirstStepThenEvery301Steps) {
     auto* cannon = spawn<BatteryAttack>(SpriteType::BatteryAttack, cornerOf(10, 6, 8));
     ASSERT_NE(cannon, nullptr);
-    EXPECT_TRUE(cannon->isActive) << "it fires before the camera reaches it";
     EXPECT_FALSE(cannon->armature->isPlaying());
     const Vec2 muzzle = cannon->position() + Vec2(-130.f, 78.f);
 
@@ -240,7 +240,7 @@ TEST_F(HazardTest, JumpFireLeapsStraightUp312PointsEvery180Steps) {
     }
 }
 
-TEST_F(HazardTest, JumpWaterArcsLeftThroughTilesAndLeapsAgainFromItsSpawnPoint) {
+TEST_F(HazardTest, JumpWaterLeapsAgainAndAgainFromItsOwnPlace) {
     // A wall two tiles to its left, which it passes through.
     MapText map(16, 8);
     map.ground(0, 15).item(7, 5, gid::kSolid).item(7, 4, gid::kSolid);
@@ -250,15 +250,30 @@ TEST_F(HazardTest, JumpWaterArcsLeftThroughTilesAndLeapsAgainFromItsSpawnPoint) 
     ASSERT_NE(fish, nullptr);
     EXPECT_EQ(fish->spawnPoint, corner + Vec2(26.f, 0.f));
     EXPECT_EQ(fish->acceleration.y, -0.5f);
-    for (int step = 1; step < 180; ++step) {
+    // Up at 12 less 0.5 a step, it is back down at its spawn height after 47
+    // steps, 470 points to the left.
+    constexpr int kLeapSteps = 47;
+    constexpr float kLeapWidth = 470.f;
+    int leaps = 0;
+    float furthest = 0.f;
+    for (int step = 1; step <= 5 * 180; ++step) {
         const float x = fish->position().x;
         stepFrame(fish);
-        ASSERT_EQ(fish->position().x, x - 10.f) << "step " << step;
+        furthest = std::max(furthest, fish->spawnPoint.x - fish->position().x);
+        if (step < kLeapSteps) {
+            ASSERT_EQ(fish->position().x, x - 10.f) << "step " << step;
+        }
+        if (step % 180 == 0) {
+            ++leaps;
+            ASSERT_EQ(fish->position(), fish->spawnPoint) << "leap " << leaps;
+            ASSERT_EQ(fish->velocity, Vec2(-10.f, 12.f));
+            ASSERT_EQ(fish->leapCounter, 0);
+        } else if (step % 180 >= kLeapSteps) {
+            ASSERT_EQ(fish->position(), fish->spawnPoint) << "waiting, step " << step;
+        }
     }
-    stepFrame(fish);
-    EXPECT_EQ(fish->position(), fish->spawnPoint);
-    EXPECT_EQ(fish->velocity, Vec2(-10.f, 12.f));
-    EXPECT_EQ(fish->leapCounter, 0);
+    EXPECT_EQ(leaps, 5);
+    EXPECT_LE(furthest, kLeapWidth);
 }
 
 TEST_F(HazardTest, GhostCirclesItsSpawnPointThroughWallsFacingThePlayer) {

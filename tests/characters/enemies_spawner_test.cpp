@@ -79,7 +79,7 @@ TEST_F(SpawnerTest, EachKindMakesItsClassWithItsTagAtItsPlace) {
             EXPECT_EQ(made->armature->speedScale(), c.armatureSpeed);
             EXPECT_TRUE(made->armature->isPlaying() || c.kind == SpriteType::BatteryAttack);
         }
-        EXPECT_EQ(made->isActive, c.kind == SpriteType::BatteryAttack) << "only the cannon is active at once";
+        EXPECT_FALSE(made->isActive) << "everything waits for the camera, the cannon too";
     }
     // Tags only: asking for them makes nothing.
     for (SpriteType tagOnly : {SpriteType::NormalAttackTag, SpriteType::NormalAttack2Tag, SpriteType::Fly2Tag}) {

@@ -354,7 +354,7 @@ TEST_F(PlayerTest, HurtBlinksForTwoSecondsAndIgnoresHitsMeanwhile) {
     EXPECT_EQ(data->bloodNum, 1);
 }
 
-TEST_F(PlayerTest, StarIgnoresDamageWhileItsFortyRedFlashesRun) {
+TEST_F(PlayerTest, StarIgnoresDamageForTenSecondsOfRedFlashes) {
     Player* p = standingPlayer(MapText(6, 4).ground(0, 5), 130.f);
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->heroSkeleton, nullptr);
@@ -368,7 +368,9 @@ TEST_F(PlayerTest, StarIgnoresDamageWhileItsFortyRedFlashesRun) {
     EXPECT_EQ(p->heroSkeleton->color(), (engine::Color3{255, 0, 0}));
     p->hurt();
     EXPECT_EQ(data->bloodNum, 3);
-    frame(2 * flash * player_tuning::kInvincibleTintRepeats - flash - 1);
+    // 600 frames, though a flash there and back rounds to 16 of them.
+    constexpr int kStarFrames = 600;
+    frame(kStarFrames - flash - 1);
     EXPECT_TRUE(p->isInvincible);
     frame();
     EXPECT_FALSE(p->isInvincible);

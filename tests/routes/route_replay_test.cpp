@@ -1,7 +1,7 @@
 // The recorded routes: each level, 1 to 70, replayed with the real game by
 // pressing the four buttons as its route in tests/routes/levels lists them,
 // reaches the gate within the clock with at least one hit point left, exactly
-// as recorded.
+// as recorded, and its gem routes take the gems they list.
 
 #include "route_file.h"
 #include "route_replay.h"
@@ -76,22 +76,57 @@ TEST(RouteReplay, SaysWhereARouteDiverges) {
         << report.problem;
 }
 
-TEST(RouteReplay, EveryLevelReachesTheGateAsRecorded) {
+// The gem routes beside the main routes replay as recorded too, and the
+// gems that no route takes yet are listed (quarn-route verify refuses them).
+TEST(RouteReplay, EveryLevelReachesTheGateAsRecordedAndItsGemRoutesTakeTheirGems) {
     std::vector<int> levels;
     for (int n = 1; n <= 70; ++n) levels.push_back(n);
     ReplayOptions options;
     options.dataDir = QUARN_RES_DIR;
     options.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    const std::vector<ReplayReport> reports = replayRoutes(kRouteDir, levels, options);
-    ASSERT_EQ(reports.size(), levels.size());
-    std::printf("level  frames  coins  gems  hits  blood  time-left\n");
-    for (const ReplayReport& r : reports) {
-        std::printf("%5d  %6ld  %5d  %4d  %4d  %5d  %9d\n", r.level, r.result.frames, r.result.coins, r.result.gems,
-                    r.result.hits, r.result.blood, r.result.time);
+    const std::vector<LevelReplay> replays = replayLevels(kRouteDir, levels, options, true);
+    ASSERT_EQ(replays.size(), levels.size());
+    std::printf("level  frames  coins  gems  hits  blood  time-left  gem-routes  gems-taken\n");
+    int placed = 0;
+    int taken = 0;
+    for (const LevelReplay& level : replays) {
+        const ReplayReport& r = level.main;
+        std::printf("%5d  %6ld  %5d  %4d  %4d  %5d  %9d  %10zu  %d of %d\n", r.level, r.result.frames, r.result.coins,
+                    r.result.gems, r.result.hits, r.result.blood, r.result.time, level.gemRoutes.size(),
+                    level.gemsPlaced - level.gemsMissed(), level.gemsPlaced);
         EXPECT_TRUE(r.reachedGate && r.matches) << "level " << r.level << ": " << r.problem
-                                                << " (regenerate with quarn-route search " << r.level << ")";
+                                                << " (record it again with quarn-route refresh " << r.level << ")";
         EXPECT_GE(r.result.blood, 1) << "level " << r.level;
         EXPECT_GT(r.result.time, 0) << "level " << r.level;
+        for (std::size_t k = 0; k < level.gemRoutes.size(); ++k) {
+            EXPECT_TRUE(level.gemRoutes[k].matches) << level.gemRoutePaths[k] << ": " << level.gemRoutes[k].problem;
+        }
+        if (level.gemsMissed() > 0) {
+            std::printf("level %d: no route takes %d of its gems (find them with quarn-route gems %d)\n", r.level,
+                        level.gemsMissed(), r.level);
+        }
+        placed += level.gemsPlaced;
+        taken += level.gemsPlaced - level.gemsMissed();
+    }
+    std::printf("the routes take %d of %d gems\n", taken, placed);
+}
+
+TEST(RouteFile, GemRoutesSayWhichGemsTheyTake) {
+    Route route;
+    route.level = 5;
+    route.gems = {1, 3};
+    route.result = {1480, 9, 2, 0, 2, 146};
+    route.events = {{5, Button::Right, true}};
+    Route back;
+    std::string error;
+    ASSERT_TRUE(parseRoute(routeText(route), "r", back, error)) << error;
+    EXPECT_EQ(back.gems, (std::vector<int>{1, 3}));
+    EXPECT_EQ(routeText(back), routeText(route));
+    EXPECT_EQ(routePath("dir", 5, 2), "dir/5-gems-2.txt");
+    EXPECT_EQ(routePath("dir", 5), "dir/5.txt");
+    for (const char* bad : {"# level 3\n# gems\n", "# level 3\n# gems 4\n", "# level 3\n# gems 1 x\n"}) {
+        EXPECT_FALSE(parseRoute(bad, "r", back, error)) << bad;
+        EXPECT_NE(error.find("r:2: \"# gems\" lists gem numbers 1 to 3"), std::string::npos) << error;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "game_run.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "app/data_stub.h"
 #include "app/quarn_application.h"
@@ -43,7 +45,20 @@ Observation observe() {
     o.atGate = o.x >= data.tileMapLayer->goalPosition.x;
     o.blood = data.bloodNum;
     o.coins = data.coinNum;
-    for (bool picked : data.gemPicked) o.gems += picked ? 1 : 0;
+    for (int g = 0; g < 3; ++g) {
+        o.gems += data.gemPicked[g] ? 1 : 0;
+        o.gemMask |= data.gemPicked[g] ? gemBit(g + 1) : 0;
+    }
+    o.gemsPlaced = std::min(3, data.tileMapLayer->gemIndex - 1);
+    for (Character* c : data.characters) {
+        if (c->tag() != toTag(SpriteType::Gem) || c->toRemove) continue;
+        const std::string& name = c->name();
+        const int g = name.size() == 4 && name.compare(0, 3, "gem") == 0 ? name[3] - '0' : 0;
+        if (g < 1 || g > 3) continue;
+        o.gemThere[g - 1] = true;
+        o.gemX[g - 1] = c->position().x;
+        o.gemY[g - 1] = c->position().y;
+    }
     o.timeLeft = data.timeLeft;
     return o;
 }

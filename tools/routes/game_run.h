@@ -26,6 +26,11 @@ struct Observation {
     int blood = 0;
     int coins = 0;
     int gems = 0;      // gems of this level collected so far
+    int gemMask = 0;   // which of them (gemBit)
+    int gemsPlaced = 0;  // gem markers in the level (at most 3 count)
+    bool gemThere[3] = {false, false, false};  // gem g+1 is in play, at gemX, gemY
+    float gemX[3] = {0.f, 0.f, 0.f};
+    float gemY[3] = {0.f, 0.f, 0.f};
     int timeLeft = 0;  // seconds on the level clock
 };
 

@@ -1,5 +1,7 @@
 #include "route_file.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace quarn::routes {
@@ -63,6 +65,24 @@ const char* buttonName(Button button) {
     return "";
 }
 
+std::string routePath(const std::string& routeDir, int level, int gemRoute) {
+    const std::string name = std::to_string(level);
+    return routeDir + "/" + name + (gemRoute > 0 ? "-gems-" + std::to_string(gemRoute) : std::string()) + ".txt";
+}
+
+long frameAtX(const std::vector<Checkpoint>& checkpoints, float x) {
+    for (std::size_t i = 1; i < checkpoints.size(); ++i) {
+        const float x0 = std::strtof(checkpoints[i - 1].x.c_str(), nullptr);
+        const float x1 = std::strtof(checkpoints[i].x.c_str(), nullptr);
+        if (x0 <= x && x <= x1 && x1 > x0) {
+            const double along = double(x - x0) / double(x1 - x0);
+            const double frames = double(checkpoints[i].frame - checkpoints[i - 1].frame);
+            return checkpoints[i - 1].frame + long(std::lround(along * frames));
+        }
+    }
+    return -1;
+}
+
 std::string numberText(float value) {
     std::ostringstream out;
     out << value;
@@ -73,6 +93,11 @@ std::string routeText(const Route& route) {
     std::ostringstream out;
     const RouteResult& r = route.result;
     out << "# level " << route.level << "\n";
+    if (!route.gems.empty()) {
+        out << "# gems";
+        for (int g : route.gems) out << ' ' << g;
+        out << "\n";
+    }
     out << "# result frames=" << r.frames << " coins=" << r.coins << " gems=" << r.gems << " hits=" << r.hits
         << " blood=" << r.blood << " time=" << r.time << "\n";
     for (const Checkpoint& c : route.checkpoints) {
@@ -103,6 +128,13 @@ bool parseRoute(const std::string& text, const std::string& fileName, Route& rou
             in >> kind;
             if (kind == "level") {
                 if (!(in >> parsed.level)) return fail("\"# level\" needs a number");
+            } else if (kind == "gems") {
+                int gem = 0;
+                while (in >> gem) {
+                    if (gem < 1 || gem > 3) return fail("\"# gems\" lists gem numbers 1 to 3");
+                    parsed.gems.push_back(gem);
+                }
+                if (parsed.gems.empty() || !in.eof()) return fail("\"# gems\" lists gem numbers 1 to 3");
             } else if (kind == "result") {
                 std::string frames, coins, gems, hits, blood, time;
                 if (!readFields(in, {{"frames", &frames}, {"coins", &coins}, {"gems", &gems}, {"hits", &hits},

@@ -13,6 +13,17 @@
 //   ...
 //
 // The game ignores the comments; the route is a valid --input file.
+//
+// A gem route collects gems the level's main route misses. It is named
+// <n>-gems-<k>.txt beside the main route <n>.txt, says which gems it takes
+// (numbered 1 to 3 in the level's scan order: columns from the left, top to
+// bottom in a column) in a "# gems" line after "# level", and ends when it
+// has taken them: its result's frames is the frame the last was taken, and
+// it need not reach the gate.
+//
+//   # level 12
+//   # gems 2 3
+//   # result frames=1480 coins=9 gems=2 hits=0 blood=2 time=146
 
 #include <string>
 #include <vector>
@@ -47,6 +58,7 @@ struct RouteResult {
 
 struct Route {
     int level = 0;
+    std::vector<int> gems;  // a gem route: the gems it takes; empty for a main route
     RouteResult result;
     std::vector<Checkpoint> checkpoints;  // by frame
     std::vector<RouteEvent> events;       // by frame
@@ -59,6 +71,16 @@ std::string routeText(const Route& route);
 
 /// Reads route text; fileName names it in the error ("<file>:<line>: ...").
 bool parseRoute(const std::string& text, const std::string& fileName, Route& route, std::string& error);
+
+/// The bit of gem g (1 to 3) in a mask of gems.
+inline int gemBit(int gem) { return 1 << (gem - 1); }
+
+/// The path of the main route of a level and of its k-th gem route (k >= 1).
+std::string routePath(const std::string& routeDir, int level, int gemRoute = 0);
+
+/// The frame at which the checkpoints had the hero at x, between two of
+/// them; -1 when x is beyond them.
+long frameAtX(const std::vector<Checkpoint>& checkpoints, float x);
 
 /// A float as routes print it (six significant digits, like the summary).
 std::string numberText(float value);

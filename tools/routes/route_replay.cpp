@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,8 @@ namespace quarn::routes {
 namespace {
 
 constexpr long kGraceFrames = 600;  // frames past the recorded gate before a replay gives up
+constexpr long kRerecordFrameLimit = 9600;  // as the search's
+constexpr long kCheckpointFrames = 60;      // as the search's
 
 std::string escaped(std::string text) {
     for (char& c : text) {
@@ -35,7 +38,7 @@ std::string reportLine(const ReplayReport& r) {
     std::ostringstream out;
     out << r.level << '\t' << r.reachedGate << '\t' << r.matches << '\t' << r.result.frames << '\t' << r.result.coins
         << '\t' << r.result.gems << '\t' << r.result.hits << '\t' << r.result.blood << '\t' << r.result.time << '\t'
-        << escaped(r.problem);
+        << r.tookItsGems << '\t' << r.gemMask << '\t' << r.gemsPlaced << '\t' << escaped(r.problem);
     return out.str();
 }
 
@@ -46,7 +49,7 @@ ReplayReport reportFromLine(const std::string& line, int level) {
     std::string field;
     std::vector<std::string> fields;
     while (std::getline(in, field, '\t')) fields.push_back(field);
-    if (fields.size() < 9) {
+    if (fields.size() < 12) {
         r.problem = "the replay of level " + std::to_string(level) + " ended without a report";
         return r;
     }
@@ -59,12 +62,20 @@ ReplayReport reportFromLine(const std::string& line, int level) {
     r.result.hits = std::atoi(fields[6].c_str());
     r.result.blood = std::atoi(fields[7].c_str());
     r.result.time = std::atoi(fields[8].c_str());
-    if (fields.size() > 9) r.problem = fields[9];
+    r.tookItsGems = fields[9] == "1";
+    r.gemMask = std::atoi(fields[10].c_str());
+    r.gemsPlaced = std::atoi(fields[11].c_str());
+    if (fields.size() > 12) r.problem = fields[12];
     return r;
 }
 
-ReplayReport replayRoute(const Route& route, const std::string& text, const std::string& dataDir,
-                         const std::string& saveDir) {
+namespace {
+
+// One replay of a route's button presses. Comparing, it stops where the run
+// leaves the recorded checkpoints or result; re-recording (into `fresh`), it
+// plays on to the gate or the hero's death and notes what it saw instead.
+ReplayReport playRoute(const Route& route, const std::string& text, const std::string& dataDir,
+                       const std::string& saveDir, Route* fresh, long* endFrame) {
     ReplayReport report;
     report.level = route.level;
     ScriptedInput script;
@@ -73,21 +84,27 @@ ReplayReport replayRoute(const Route& route, const std::string& text, const std:
         report.problem = error;
         return report;
     }
+    if (fresh != nullptr) {
+        *fresh = route;
+        fresh->checkpoints.clear();
+        fresh->result = RouteResult();
+    }
     std::size_t nextCheckpoint = 0;
     bool started = false;
     Observation first;
     int lastBlood = 0;
     bool done = false;
-    auto stop = [&](const std::string& problem) {
+    auto stop = [&](long frame, const std::string& problem) {
         report.problem = problem;
         done = true;
+        if (endFrame != nullptr) *endFrame = frame;
         engine::SceneDirector::instance()->end();
     };
     LevelRun run;
     run.level = route.level;
     run.dataDir = dataDir;
     run.saveDir = saveDir;
-    run.maxFrames = route.result.frames + kGraceFrames;
+    run.maxFrames = (fresh != nullptr ? kRerecordFrameLimit : route.result.frames) + kGraceFrames;
     run.beforeFrame = [&](long frame) {
         if (done) return;
         const Observation now = observe();
@@ -99,36 +116,51 @@ ReplayReport replayRoute(const Route& route, const std::string& text, const std:
             }
             if (now.blood < lastBlood) report.result.hits += lastBlood - now.blood;
             lastBlood = now.blood;
-            if (nextCheckpoint < route.checkpoints.size() && route.checkpoints[nextCheckpoint].frame == frame) {
+            if (fresh != nullptr && frame % kCheckpointFrames == 0) {
+                fresh->checkpoints.push_back({frame, numberText(now.x), numberText(now.y), now.blood});
+            }
+            if (fresh == nullptr && nextCheckpoint < route.checkpoints.size() &&
+                route.checkpoints[nextCheckpoint].frame == frame) {
                 const Checkpoint& c = route.checkpoints[nextCheckpoint++];
                 if (c.x != numberText(now.x) || c.y != numberText(now.y) || c.blood != now.blood) {
-                    return stop("level " + std::to_string(route.level) + " diverged at frame " + std::to_string(frame) +
-                                ": recorded x=" + c.x + " y=" + c.y + " blood=" + std::to_string(c.blood) +
-                                ", replayed " + describe(now));
+                    return stop(frame, "level " + std::to_string(route.level) + " diverged at frame " +
+                                           std::to_string(frame) + ": recorded x=" + c.x + " y=" + c.y +
+                                           " blood=" + std::to_string(c.blood) + ", replayed " + describe(now));
                 }
             }
-            if (now.atGate) {
-                report.reachedGate = true;
+            report.gemMask = now.gemMask;
+            report.gemsPlaced = now.gemsPlaced;
+            int wanted = 0;
+            for (int g : route.gems) wanted |= gemBit(g);
+            const bool tookItsGems = !route.gems.empty() && (now.gemMask & wanted) == wanted;
+            if (now.atGate || tookItsGems) {
+                report.reachedGate = now.atGate;
+                report.tookItsGems = tookItsGems;
                 RouteResult& r = report.result;
                 r.frames = frame;
                 r.coins = now.coins - first.coins;
                 r.gems = now.gems;
                 r.blood = now.blood;
                 r.time = now.timeLeft;
+                if (fresh != nullptr) {
+                    fresh->result = r;
+                    report.matches = true;
+                    return stop(frame, "");
+                }
                 const RouteResult& want = route.result;
                 if (r.frames != want.frames || r.coins != want.coins || r.gems != want.gems || r.hits != want.hits ||
                     r.blood != want.blood) {
-                    return stop("level " + std::to_string(route.level) + " diverged at the gate, frame " +
-                                std::to_string(frame) + ": recorded frames=" + std::to_string(want.frames) +
-                                " coins=" + std::to_string(want.coins) + " gems=" + std::to_string(want.gems) +
-                                " hits=" + std::to_string(want.hits));
+                    return stop(frame, "level " + std::to_string(route.level) + " diverged at the gate, frame " +
+                                           std::to_string(frame) + ": recorded frames=" +
+                                           std::to_string(want.frames) + " coins=" + std::to_string(want.coins) +
+                                           " gems=" + std::to_string(want.gems) + " hits=" + std::to_string(want.hits));
                 }
                 report.matches = true;
-                return stop("");
+                return stop(frame, "");
             }
             if (now.dying) {
-                return stop("level " + std::to_string(route.level) + " diverged: the hero died at frame " +
-                            std::to_string(frame) + " at " + describe(now));
+                return stop(frame, "level " + std::to_string(route.level) + " diverged: the hero died at frame " +
+                                       std::to_string(frame) + " at " + describe(now));
             }
         }
         script.deliver(frame, *engine::SceneDirector::instance());
@@ -137,8 +169,22 @@ ReplayReport replayRoute(const Route& route, const std::string& text, const std:
     if (!done) {
         report.problem = "level " + std::to_string(route.level) + " diverged: no gate by frame " +
                          std::to_string(run.maxFrames);
+        if (endFrame != nullptr) *endFrame = run.maxFrames;
     }
     return report;
+}
+
+}  // namespace
+
+ReplayReport replayRoute(const Route& route, const std::string& text, const std::string& dataDir,
+                         const std::string& saveDir) {
+    return playRoute(route, text, dataDir, saveDir, nullptr, nullptr);
+}
+
+ReplayReport rerecordRoute(const Route& route, const std::string& text, const std::string& dataDir,
+                           const std::string& saveDir, Route& fresh, long& endFrame) {
+    endFrame = 0;
+    return playRoute(route, text, dataDir, saveDir, &fresh, &endFrame);
 }
 
 std::string freshFolder(const std::string& stem) {
@@ -206,32 +252,87 @@ std::vector<std::string> forEachInProcess(int count, int jobs, const std::functi
     return lines;
 }
 
+namespace {
+
+// Replays one route file in a forked process; the report as a line.
+std::string replayFileLine(const std::string& path, int level, const ReplayOptions& options) {
+    ReplayReport report;
+    report.level = level;
+    std::string text;
+    std::string error;
+    Route route;
+    if (!quarn::levels::readFile(path, text, error) || !parseRoute(text, path, route, error)) {
+        report.problem = error;
+        return reportLine(report);
+    }
+    if (route.level != level) {
+        report.problem = path + ": the route is for level " + std::to_string(route.level);
+        return reportLine(report);
+    }
+    const std::string save = freshFolder("quarn-replay");
+    report = replayRoute(route, text, options.dataDir, save);
+    removeFolder(save);
+    if (!route.gems.empty() && report.matches && !report.tookItsGems) {
+        report.matches = false;
+        report.problem = path + ": the route did not take the gems it lists";
+    }
+    return reportLine(report);
+}
+
+}  // namespace
+
 std::vector<ReplayReport> replayRoutes(const std::string& routeDir, const std::vector<int>& levels,
                                        const ReplayOptions& options) {
-    const std::vector<std::string> lines = forEachInProcess(int(levels.size()), options.jobs, [&](int i) {
-        const int level = levels[std::size_t(i)];
-        ReplayReport report;
-        report.level = level;
-        const std::string path = routeDir + "/" + std::to_string(level) + ".txt";
-        std::string text;
-        std::string error;
-        Route route;
-        if (!quarn::levels::readFile(path, text, error) || !parseRoute(text, path, route, error)) {
-            report.problem = error;
-            return reportLine(report);
-        }
-        if (route.level != level) {
-            report.problem = path + ": the route is for level " + std::to_string(route.level);
-            return reportLine(report);
-        }
-        const std::string save = freshFolder("quarn-replay");
-        report = replayRoute(route, text, options.dataDir, save);
-        removeFolder(save);
-        return reportLine(report);
-    });
+    std::vector<LevelReplay> replays = replayLevels(routeDir, levels, options, false);
     std::vector<ReplayReport> reports;
-    for (std::size_t i = 0; i < levels.size(); ++i) reports.push_back(reportFromLine(lines[i], levels[i]));
+    for (const LevelReplay& r : replays) reports.push_back(r.main);
     return reports;
+}
+
+std::vector<LevelReplay> replayLevels(const std::string& routeDir, const std::vector<int>& levels,
+                                      const ReplayOptions& options, bool withGemRoutes) {
+    struct Job {
+        std::size_t level;  // index into levels
+        std::string path;
+        bool gemRoute;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        jobs.push_back({i, routePath(routeDir, levels[i]), false});
+        for (int k = 1; withGemRoutes; ++k) {
+            const std::string path = routePath(routeDir, levels[i], k);
+            if (!std::filesystem::exists(path)) break;
+            jobs.push_back({i, path, true});
+        }
+    }
+    const std::vector<std::string> lines = forEachInProcess(int(jobs.size()), options.jobs, [&](int j) {
+        const Job& job = jobs[std::size_t(j)];
+        return replayFileLine(job.path, levels[job.level], options);
+    });
+    std::vector<LevelReplay> replays(levels.size());
+    for (std::size_t j = 0; j < jobs.size(); ++j) {
+        const Job& job = jobs[j];
+        LevelReplay& level = replays[job.level];
+        const ReplayReport report = reportFromLine(lines[j], levels[job.level]);
+        if (job.gemRoute) {
+            level.gemRoutes.push_back(report);
+            level.gemRoutePaths.push_back(job.path);
+        } else {
+            level.main = report;
+        }
+        if (report.matches) level.gemsTaken |= report.gemMask;
+    }
+    for (LevelReplay& level : replays) {
+        level.gemsPlaced = level.main.gemsPlaced;
+        for (const ReplayReport& r : level.gemRoutes) level.gemsPlaced = std::max(level.gemsPlaced, r.gemsPlaced);
+    }
+    return replays;
+}
+
+int LevelReplay::gemsMissed() const {
+    int missed = 0;
+    for (int g = 1; g <= gemsPlaced; ++g) missed += (gemsTaken & gemBit(g)) == 0 ? 1 : 0;
+    return missed;
 }
 
 }  // namespace quarn::routes

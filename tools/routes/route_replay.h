@@ -16,6 +16,9 @@ namespace quarn::routes {
 struct ReplayReport {
     int level = 0;
     bool reachedGate = false;
+    bool tookItsGems = false;  // a gem route took the gems it lists
+    int gemMask = 0;           // the level's gems taken (gemBit)
+    int gemsPlaced = 0;        // the level's gems
     bool matches = false;   // every checkpoint and the result as recorded
     std::string problem;    // empty when the replay matched; else where it diverged
     RouteResult result;     // what this replay got
@@ -31,9 +34,32 @@ struct ReplayOptions {
 std::vector<ReplayReport> replayRoutes(const std::string& routeDir, const std::vector<int>& levels,
                                        const ReplayOptions& options);
 
+/// A level's routes replayed: its main route and its gem routes.
+struct LevelReplay {
+    ReplayReport main;
+    std::vector<ReplayReport> gemRoutes;
+    std::vector<std::string> gemRoutePaths;
+    int gemsTaken = 0;   // gems (gemBit) taken by the routes that replayed as recorded
+    int gemsPlaced = 0;  // gems the level has (up to 3)
+    /// Gems of the level that no route takes.
+    int gemsMissed() const;
+};
+
+/// Replays the main route of each level and, with withGemRoutes, its gem
+/// routes <n>-gems-1.txt, <n>-gems-2.txt ... (up to the first one missing).
+std::vector<LevelReplay> replayLevels(const std::string& routeDir, const std::vector<int>& levels,
+                                      const ReplayOptions& options, bool withGemRoutes);
+
 /// Replays one route in this process (the game runs once per process).
 ReplayReport replayRoute(const Route& route, const std::string& text, const std::string& dataDir,
                          const std::string& saveDir);
+
+/// Replays the route's button presses and records what the game now makes of
+/// them: `fresh` gets the same presses with this run's checkpoints and
+/// result. The report says whether the hero reached the gate; `endFrame` is
+/// the frame the run stopped at (the gate, the hero's death or the limit).
+ReplayReport rerecordRoute(const Route& route, const std::string& text, const std::string& dataDir,
+                           const std::string& saveDir, Route& fresh, long& endFrame);
 
 /// Runs `work(i)` for i in [0, count) in forked processes, at most `jobs` at
 /// once; each returns a line of text that is handed back, in order, and to

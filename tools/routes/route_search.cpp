@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -45,6 +46,11 @@ constexpr Follow kFollows[] = {
     {true, 24, kHopFrames},      {true, 32, kHopFrames},      {false, -1, 0},
 };
 constexpr int kFollowCount = sizeof kFollows / sizeof kFollows[0];
+// The continuations a search with few trials keeps: running on, full jumps
+// every 16 frames, two hops and standing (the last entry: the wild ones).
+constexpr bool kFewFollows[kFollowCount + 1] = {true,  true,  false, true,  false, true,  false,
+                                                true,  false, false, false, false, false, true,
+                                                false, true,  false, false, true,  false};
 
 // Held up, the planner also tries wilder continuations: blocks of 8 frames,
 // each with a direction and jump drawn from a seeded sequence (the same run
@@ -76,6 +82,26 @@ constexpr double kCoinScore = 15;
 
 bool jumpHeldAt(int t, int start, int hold) { return t > start && t <= start + hold; }
 
+// Half the hero's height and a gem's: distances to a gem are measured
+// between their middles, points.
+constexpr float kHeroMiddle = 45.f;
+constexpr float kGemMiddle = 20.f;
+
+bool seeksGem(const SearchOptions& o) { return o.targetGem >= 1 && o.targetGem <= 3; }
+
+// How far the search has got: the hero's x, or for a gem route the nearer
+// the gem the better.
+float progressOf(const SearchOptions& o, const Observation& now) {
+    if (!seeksGem(o)) return now.x;
+    const int g = o.targetGem - 1;
+    if (!now.gemThere[g]) return 0.f;
+    return -std::hypot(now.gemX[g] - now.x, now.gemY[g] + kGemMiddle - (now.y + kHeroMiddle));
+}
+
+bool goalReached(const SearchOptions& o, const Observation& now) {
+    return seeksGem(o) ? (now.gemMask & gemBit(o.targetGem)) != 0 : now.atGate;
+}
+
 void wantedFor(int choice, const Follow& follow, std::uint32_t wildSeed, int offset, int decisionFrames,
                bool (&wanted)[4]) {
     wanted[int(Button::Fire)] = false;
@@ -99,6 +125,29 @@ void wantedFor(int choice, const Follow& follow, std::uint32_t wildSeed, int off
     wanted[int(Button::Right)] = follow.run;
     wanted[int(Button::Jump)] = follow.jumpAfter >= 0 && jumpHeldAt(t, follow.jumpAfter, follow.jumpHold);
 }
+
+// The choice that goes on with the presses of the route being mended.
+// The choices that go on with the presses of the route being mended, moved
+// in time so that they start where that route had the hero at this x, and a
+// few frames either side of it.
+constexpr int kRejoinChoice = kChoiceCount;
+constexpr long kRejoinSpread[] = {0, -2, 2, -5, 5, -10, 10};
+constexpr int kRejoinCount = sizeof kRejoinSpread / sizeof kRejoinSpread[0];
+
+// Buttons held at a frame by a list of events: `next` walks the list as the
+// frames go by.
+struct EventPlayer {
+    std::size_t next = 0;
+    bool held[4] = {false, false, false, false};
+
+    const bool (&at(const std::vector<RouteEvent>& events, long frame))[4] {
+        while (next < events.size() && events[next].frame <= frame) {
+            held[int(events[next].button)] = events[next].pressed;
+            ++next;
+        }
+        return held;
+    }
+};
 
 // One forked copy of the game trying a choice and a continuation.
 struct Trial {
@@ -127,14 +176,40 @@ struct Planner {
     Observation first;
     int hits = 0;
     int lastBlood = 0;
-    float bestX = -1.f;
+    float bestX = -1e9f;  // the best progress so far (progressOf)
     long bestXFrame = 0;
     SearchOutcome outcome;
     bool done = false;
+    EventPlayer prefix;
+    bool rejoined = false;  // playing the mended route's own presses to the gate
+    long rejoinShift = 0;   // frames the mended route is ahead of this one
+    EventPlayer rejoin;
 };
 
-double scoreOf(const Trial& t, const Observation& now, long frame, bool dead) {
-    if (now.atGate) return kGateScore - double(frame);
+// Before resumeFrame the planner plays the given start of a route (a gem
+// route's until the hero nears its gem), and once rejoined the rest of the
+// route being mended.
+bool playRecorded(Planner& p, long frame, const Observation& now) {
+    if (p.rejoined) {
+        pressButtons(p.held, p.rejoin.at(p.options.rejoin, frame + p.rejoinShift), frame, &p.events);
+        return true;
+    }
+    if (seeksGem(p.options) && frame < p.options.resumeFrame) {
+        const int g = p.options.targetGem - 1;
+        const bool near = !now.gemThere[g] || std::fabs(now.gemX[g] - now.x) <= p.options.approachPoints;
+        if (near || p.prefix.next >= p.options.prefix.size()) p.options.resumeFrame = frame;
+    }
+    if (frame >= p.options.resumeFrame) return false;
+    pressButtons(p.held, p.prefix.at(p.options.prefix, frame), frame, &p.events);
+    p.nextDecision = frame + 1;
+    p.bestXFrame = frame;
+    return true;
+}
+
+double scoreOf(const SearchOptions& o, const Trial& t, const Observation& now, long frame, bool dead) {
+    if (goalReached(o, now)) return kGateScore - double(frame);
+    // A gem route that runs into the gate without its gem has failed.
+    if (now.atGate) return -kGateScore;
     double score = t.bestX + kGemScore * (now.gems - t.start.gems) + kCoinScore * (now.coins - t.start.coins) -
                    t.hitPenalty * t.hits;
     if (dead) score -= kDeathPenalty;
@@ -147,17 +222,28 @@ double scoreOf(const Trial& t, const Observation& now, long frame, bool dead) {
     ::_exit(0);
 }
 
+// A copy going on with the mended route's presses counts only if they take
+// it to the gate.
+void rejoinFrame(Planner& p, long frame) {
+    Trial& t = p.trial;
+    const Observation now = observe();
+    if (now.atGate) report(t, kGateScore - double(frame));
+    if (!now.playing || now.dying || frame > p.options.frameLimit) report(t, -1e18);
+    pressButtons(p.held, p.rejoin.at(p.options.rejoin, frame + p.rejoinShift), frame, nullptr);
+}
+
 // The forked copy's frame: play the trial's buttons until it ends.
 void trialFrame(Planner& p, long frame) {
     Trial& t = p.trial;
+    if (t.choice >= kRejoinChoice) return rejoinFrame(p, frame);
     const Observation now = observe();
     if (now.blood < t.lastBlood) t.hits += t.lastBlood - now.blood;
     t.lastBlood = now.blood;
-    if (now.x > t.bestX) t.bestX = now.x;
+    t.bestX = std::max(t.bestX, progressOf(p.options, now));
     const int offset = int(frame - t.startFrame);
-    if (!now.playing || now.dying) report(t, scoreOf(t, now, frame, true));
-    if (now.atGate || offset >= p.options.decisionFrames + p.options.lookaheadFrames) {
-        report(t, scoreOf(t, now, frame, false));
+    if (!now.playing || now.dying) report(t, scoreOf(p.options, t, now, frame, true));
+    if (now.atGate || goalReached(p.options, now) || offset >= p.options.decisionFrames + p.options.lookaheadFrames) {
+        report(t, scoreOf(p.options, t, now, frame, false));
     }
     bool wanted[4];
     wantedFor(t.choice, t.follow, t.wildSeed, offset, p.options.decisionFrames, wanted);
@@ -178,8 +264,11 @@ int decide(Planner& p, long frame, const Observation& now) {
     engine::SettingsStore::closeShared();
     const bool heldUp = frame - p.bestXFrame > kWildAfterFrames / (1 + p.options.variant);
     const int follows = kFollowCount + (heldUp ? kWildFollows : 0);
-    for (int c = 0; c < kChoiceCount; ++c) {
-        for (int f = 0; f < follows; ++f) {
+    const long there = frame > p.options.resumeFrame ? frameAtX(p.options.rejoinCheckpoints, now.x) : -1;
+    const bool mayRejoin = !p.options.rejoin.empty() && there >= 0;
+    for (int c = 0; c < kChoiceCount + (mayRejoin ? kRejoinCount : 0); ++c) {
+        for (int f = 0; f < (c >= kRejoinChoice ? 1 : follows); ++f) {
+            if (p.options.fewTrials && c < kRejoinChoice && !kFewFollows[f < kFollowCount ? f : kFollowCount]) continue;
             int fds[2];
             if (::pipe(fds) != 0) continue;
             std::fflush(nullptr);
@@ -200,8 +289,9 @@ int decide(Planner& p, long frame, const Observation& now) {
                                                                  std::uint32_t(c * 64 + f)) | 1u;
                 t.startFrame = frame;
                 t.writeFd = fds[1];
+                if (c >= kRejoinChoice) p.rejoinShift = there - frame + kRejoinSpread[c - kRejoinChoice];
                 t.start = now;
-                t.bestX = now.x;
+                t.bestX = progressOf(p.options, now);
                 t.lastBlood = now.blood;
                 t.hitPenalty = frame - p.bestXFrame > kHeldUpFrames ? kHitPenaltyWhenHeldUp : kHitPenalty;
                 trialFrame(p, frame);
@@ -215,7 +305,7 @@ int decide(Planner& p, long frame, const Observation& now) {
             children.push_back({pid, fds[0], c});
         }
     }
-    std::vector<double> best(kChoiceCount, -1e18);
+    std::vector<double> best(kChoiceCount + kRejoinCount, -1e18);
     for (const Child& child : children) {
         double score = -1e18;
         if (::read(child.readFd, &score, sizeof score) != ssize_t(sizeof score)) score = -1e18;
@@ -224,7 +314,7 @@ int decide(Planner& p, long frame, const Observation& now) {
         if (score > best[std::size_t(child.choice)]) best[std::size_t(child.choice)] = score;
     }
     int choice = 0;
-    for (int c = 1; c < kChoiceCount; ++c) {
+    for (int c = 1; c < kChoiceCount + kRejoinCount; ++c) {
         if (best[std::size_t(c)] > best[std::size_t(choice)]) choice = c;
     }
     return choice;
@@ -260,7 +350,9 @@ void plannerFrame(Planner& p, long frame) {
     if (frame % p.options.checkpointFrames == 0) {
         p.checkpoints.push_back({frame, numberText(now.x), numberText(now.y), now.blood});
     }
-    if (now.atGate) {
+    const bool stopsHere = p.options.stopAtX > 0.f && now.x >= p.options.stopAtX && frame >= p.options.resumeFrame;
+    if (goalReached(p.options, now) || stopsHere) {
+        p.outcome.stoppedShort = stopsHere && !goalReached(p.options, now);
         RouteResult& r = p.outcome.route.result;
         r.frames = frame;
         r.coins = now.coins - p.first.coins;
@@ -268,17 +360,25 @@ void plannerFrame(Planner& p, long frame) {
         r.hits = p.hits;
         r.blood = now.blood;
         r.time = now.timeLeft;
+        if (seeksGem(p.options)) {
+            for (int g = 1; g <= 3; ++g) {
+                if (now.gemMask & gemBit(g)) p.outcome.route.gems.push_back(g);
+            }
+        }
         finish(p, true, "");
         return;
     }
+    if (now.atGate) return finish(p, false, "the gate came before the gem, at frame " + std::to_string(frame));
     if (now.dying) return finish(p, false, "the hero died at frame " + std::to_string(frame));
     if (frame > p.options.frameLimit) return finish(p, false, "no gate by frame " + std::to_string(frame));
-    if (now.x > p.bestX + 4.f) {
-        p.bestX = now.x;
+    const float progress = progressOf(p.options, now);
+    if (progress > p.bestX + 4.f) {
+        p.bestX = progress;
         p.bestXFrame = frame;
     } else if (frame - p.bestXFrame > p.options.stuckFrames) {
-        return finish(p, false, "stuck at x=" + numberText(p.bestX) + " since frame " + std::to_string(p.bestXFrame));
+        return finish(p, false, "stuck at " + numberText(p.bestX) + " since frame " + std::to_string(p.bestXFrame));
     }
+    if (playRecorded(p, frame, now)) return;
     bool wanted[4] = {false, false, false, false};
     if (now.paused) {
         // The tutorial waits for key presses: tap jump now and then.
@@ -290,6 +390,12 @@ void plannerFrame(Planner& p, long frame) {
     if (frame >= p.nextDecision) {
         const int choice = decide(p, frame, now);
         if (p.trial.active) return;  // a forked copy: it has played its frame
+        if (choice >= kRejoinChoice) {
+            p.rejoined = true;
+            p.rejoinShift = frameAtX(p.options.rejoinCheckpoints, now.x) - frame + kRejoinSpread[choice - kRejoinChoice];
+            playRecorded(p, frame, now);
+            return;
+        }
         p.chosen = choice;
         p.nextDecision = frame + p.options.decisionFrames;
     }

@@ -32,8 +32,9 @@ std::string BatteryAttack::getInitActionMy() { return kInitAction; }
 
 bool BatteryAttack::init() {
     if (!ArmatureCharacter::init()) return false;
+    // Like every character it waits for the camera: a cannon ahead of the
+    // hero does not fill the level with shots nobody has seen.
     if (armature) armature->stop();
-    active();
     return true;
 }
 

@@ -33,14 +33,25 @@ void JumpWater::meetLeft(TileInfo* /*tile*/) {}
 void JumpWater::meetRight(TileInfo* /*tile*/) {}
 
 void JumpWater::step() {
-    // The tile handlers do nothing, so it passes through tiles; standing in
-    // one still sets onGroundFlag, which holds its fall speed meanwhile.
-    Character::step();
+    // Tiles do not stop it: it leaps out of the water and falls back in.
+    if (!resting) {
+        setDirection();
+        accelerate();
+        setPosition(position() + velocity);
+        // Back down at the height it left from, it waits there for its next
+        // leap instead of sinking away, so it leaps again and again from its
+        // own place.
+        if (velocity.y < 0.f && position().y <= spawnPoint.y) {
+            setPosition(spawnPoint);
+            resting = true;
+        }
+    }
     ++leapCounter;
     if (leapCounter >= leapPeriod) {
         leapCounter = 0;
         setPosition(spawnPoint);
         velocity = leapVelocity;
+        resting = false;
     }
 }
 

@@ -5,7 +5,8 @@
 #include "characters/armature_character.h"
 
 // A fish that leaps out of the water in a leftward arc every leapPeriod
-// steps, passing through tiles. A stomp knocks it out; any other touch hurts.
+// steps, passing through tiles, and waits at its spawn point between leaps.
+// A stomp knocks it out; any other touch hurts.
 class JumpWater : public ArmatureCharacter {
 public:
     engine::Size getContentSizeMy() override;
@@ -33,4 +34,5 @@ public:
     engine::Vec2 leapVelocity{-10.f, 12.f};   // points per frame, given at each leap
     int leapPeriod = 180;                     // steps between leaps
     int leapCounter = 0;                      // steps since the last leap
+    bool resting = false;                     // back at spawnPoint, waiting to leap
 };
