@@ -1,5 +1,5 @@
 // The page's test hook (window.quarnState in web/quarn-page.js): the fields of
-// the headless run summary and the name of the screen being shown.
+// the headless run summary, its screen named as finely as the page needs.
 
 #include <emscripten.h>
 
@@ -65,8 +65,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quarn_state_json() {
     DataStub& data = *DataStub::getInstance();
     data.initCurrentLevelNum();
     const long frames = static_cast<long>(engine::SceneDirector::instance()->frameNumber());
-    json = runSummaryJson(collectRunSummary(data.currentLevelNum, frames));
-    json.pop_back();  // the closing brace: one more field follows
-    json += ",\"screen\":\"" + screenName() + "\"}";
+    RunSummary summary = collectRunSummary(data.currentLevelNum, frames);
+    // The page names overlays too (pause, revive, result), which the desktop summary leaves to the level.
+    summary.screen = screenName();
+    json = runSummaryJson(summary);
     return json.c_str();
 }
