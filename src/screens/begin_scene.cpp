@@ -25,8 +25,8 @@ const char* const kFont = "res/fonts/Walibi0615.ttf";
 constexpr float kPrivacyFontSize = 18.f;
 constexpr int kPrivacyOutline = 2;
 const engine::Vec2 kPrivacyAboveBottom(0.f, 20.f);
-// Above the title's widgets and the privacy text.
-constexpr int kQuestionZOrder = 10;
+// Above the title's widgets, the privacy text and the title's focus ring.
+constexpr int kQuestionZOrder = MenuFocus::kZOrder + 1;
 
 engine::Node* childOf(engine::Node* parent, const char* name) {
     return parent == nullptr ? nullptr : parent->childByName(name);

@@ -169,10 +169,27 @@ void LevelSelectScene::addPageButtons(int reachLevel) {
 
     onRelease(leftBtn_, [this] { scrollBy(-1); });
     onRelease(rightBtn_, [this] { scrollBy(1); });
-    pageView_->setPageTurnCallback([this](engine::PageView* view) { showPageButtonsFor(view->currentPage()); });
+    pageView_->setPageTurnCallback([this](engine::PageView* view) {
+        showPageButtonsFor(view->currentPage());
+        focusFirstTileOf(view->currentPage());
+    });
 
     leftBtn_->setEnabled(reachLevel > kLevelsPerPage);
     rightBtn_->setEnabled(reachLevel <= kLevelsPerPage * kLastPage);
+}
+
+// Once a page has settled the focus goes to its first open level (on a page
+// of locked levels it stays where it is, or moves to a button).
+void LevelSelectScene::focusFirstTileOf(std::size_t page) {
+    if (focus_ == nullptr) return;
+    const std::size_t from = page * kLevelsPerPage;
+    for (std::size_t i = from; i < from + kLevelsPerPage && i < tileButtons_.size(); ++i) {
+        auto* button = dynamic_cast<engine::Widget*>(tileButtons_[i]);
+        if (button != nullptr && button->isEnabled()) {
+            focus_->focusOn(button);
+            return;
+        }
+    }
 }
 
 void LevelSelectScene::scrollBy(int pages) {

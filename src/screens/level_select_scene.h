@@ -38,6 +38,7 @@ private:
     void addPage(int pageIndex, int reachLevel);
     void addPageButtons(int reachLevel);
     void scrollBy(int pages);
+    void focusFirstTileOf(std::size_t page);
     void showPageButtonsFor(std::size_t page);
 
     std::vector<engine::Node*> tileButtons_;  // every page's, in level order

@@ -53,6 +53,17 @@ TEST(ScriptedInput, ReadsTheThreeKindsOfLineAndSortsByFrame) {
     EXPECT_EQ(e[9].key, KeyCode::Right);
 }
 
+// A script names any key the game knows by its name, in either case: the
+// menus' Page Up, Page Down and Pause (the pad's Start) too.
+TEST(ScriptedInput, EveryKeyIsNamedByItsName) {
+    for (int code = static_cast<int>(KeyCode::None) + 1; code <= static_cast<int>(engine::kLastKeyCode); ++code) {
+        const auto key = static_cast<KeyCode>(code);
+        EXPECT_EQ(keyCodeFromName(engine::keyName(key)), key) << engine::keyName(key);
+    }
+    EXPECT_EQ(keyCodeFromName("pagedown"), KeyCode::PageDown);
+    EXPECT_EQ(keyCodeFromName("PAUSE"), KeyCode::Pause);
+}
+
 TEST(ScriptedInput, MalformedLinesAreRejectedWithFileAndLineNumber) {
     const struct {
         const char* line;

@@ -424,13 +424,13 @@ TEST_F(MenusTest, TheFocusMovesByKeysOverThePressableButtons) {
     key(KeyCode::PageUp);
     seconds(1.f);
     EXPECT_EQ(select->pageView()->currentPage(), 0u);
-    key(KeyCode::Left);
+    EXPECT_EQ(focus->focused(), levelButton(select, 1)) << "the page's first open level";
+    key(KeyCode::Right);
     key(KeyCode::Enter);
     finishFade();
     PreScene* pre = onScreen<PreScene>();
     ASSERT_NE(pre, nullptr) << "Return on a level tile opens its pre-level screen";
-    EXPECT_GE(pre->level, 1);
-    EXPECT_LE(pre->level, 3);
+    EXPECT_EQ(pre->level, 2);
 
     tap(engine::Vec2(5.f, 5.f));
     EXPECT_FALSE(MenuFocus::isShown());
