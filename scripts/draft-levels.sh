@@ -9,7 +9,7 @@ build="${QUARN_BUILD_DIR:-$QUARN_ROOT/build-content}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$QUARN_ROOT" -B "$build" -G Ninja -DQUARN_BUILD_TESTS=OFF -DQUARN_BUILD_BENCH=OFF >&2
 fi
-cmake --build "$build" --parallel "$(nproc)" --target quarn-level quarn-level-draft >&2
+cmake --build "$build" --parallel "$(quarn_jobs)" --target quarn-level quarn-level-draft >&2
 tools="$build/tools/levels"
 drafts="$QUARN_ROOT/tools/levels/drafts"
 libraries=()

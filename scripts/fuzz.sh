@@ -16,7 +16,7 @@ if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$QUARN_ROOT" -B "$build" -G Ninja -DQUARN_FUZZ=ON \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
 fi
-cmake --build "$build" --target quarn_fuzzers --parallel "$(nproc)"
+cmake --build "$build" --target quarn_fuzzers --parallel "$(quarn_jobs)"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

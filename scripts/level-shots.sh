@@ -22,7 +22,7 @@ fi
 build="${QUARN_BUILD_DIR:-$QUARN_ROOT/build}"
 quarn_install_packages "${QUARN_PACKAGES[@]}"
 quarn_configure "$build" >&2
-cmake --build "$build" --parallel "$(nproc)" --target quarn >&2
+cmake --build "$build" --parallel "$(quarn_jobs)" --target quarn >&2
 mkdir -p "$out"
 for frame in "$@"; do
   picture="$out/$level-$frame.png"

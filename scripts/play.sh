@@ -6,5 +6,5 @@ source "$(dirname "$0")/lib/common.sh"
 quarn_install_packages "${QUARN_PACKAGES[@]}"
 build="${QUARN_BUILD_DIR:-$QUARN_ROOT/build}"
 quarn_configure "$build" >&2
-cmake --build "$build" --parallel "$(nproc)" --target quarn >&2
+cmake --build "$build" --parallel "$(quarn_jobs)" --target quarn >&2
 exec "$build/src/quarn" --data "$QUARN_ROOT/res" "$@"

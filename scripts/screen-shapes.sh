@@ -13,7 +13,7 @@ if [ "${1:-}" = "--out" ]; then
 fi
 build="${QUARN_BUILD_DIR:-$QUARN_ROOT/build}"
 quarn_configure "$build" >&2
-cmake --build "$build" --parallel "$(nproc)" --target quarn >&2
+cmake --build "$build" --parallel "$(quarn_jobs)" --target quarn >&2
 shots="$(dirname "$out")"
 mkdir -p "$shots"
 work="$(mktemp -d)"

@@ -23,7 +23,7 @@ build="${QUARN_SOAK_BUILD_DIR:-$QUARN_ROOT/build-soak}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$QUARN_ROOT" -B "$build" -G Ninja -DQUARN_SANITIZE=ON -DQUARN_BUILD_BENCH=OFF
 fi
-cmake --build "$build" --target quarn-soak quarn-settings-kill --parallel "$(nproc)"
+cmake --build "$build" --target quarn-soak quarn-settings-kill --parallel "$(quarn_jobs)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$build/tools/soak/quarn-soak" --levels "$levels" --frames "$frames" --seed "${QUARN_SOAK_SEED:-1}"

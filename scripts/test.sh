@@ -14,4 +14,4 @@ else
 fi
 quarn_build "$build" -DQUARN_WERROR=$werror
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "$(quarn_jobs)" "$@"

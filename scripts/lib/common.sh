@@ -56,9 +56,15 @@ quarn_configure() {
   fi
 }
 
+# quarn_jobs: how many compilers and tests run at once; QUARN_JOBS lowers it
+# on a machine shared with other builds.
+quarn_jobs() {
+  echo "${QUARN_JOBS:-$(nproc)}"
+}
+
 # quarn_build BUILD_DIR [cmake options...]: configure, then build everything
 # incrementally.
 quarn_build() {
   quarn_configure "$@"
-  cmake --build "$1" --parallel "$(nproc)"
+  cmake --build "$1" --parallel "$(quarn_jobs)"
 }
