@@ -87,6 +87,8 @@ public:
     void playCurrentLevelMusic();
     void stopMusic();
     void playBtn();
+    /// The playing track takes the music volume of the settings.
+    void applyMusicVolume();
 
     // ---- UI helpers ----
     engine::Node* cssCreateNode(const std::string& layoutPath);

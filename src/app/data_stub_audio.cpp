@@ -4,23 +4,25 @@
 #include <string>
 
 #include "app/patch_to_string.h"
+#include "app/player_settings.h"
 #include "engine/resources/audio_engine.h"
 
 namespace {
 
-constexpr float kFullVolume = 1.0f;
 // Levels cycle through this many music tracks ("music_1" .. "music_5").
 constexpr int kLevelTrackCount = 5;
 const char* const kTitleTrack = "music_1";
 
 std::string soundPath(const std::string& name) { return "sound/" + name + ".ogg"; }
 
+float shareOf(int percent) { return static_cast<float>(percent) / static_cast<float>(PlayerSettings::kMaxVolume); }
+
 }  // namespace
 
 void DataStub::playSound(const std::string& name) {
     initPlaySound();
     if (!playSoundOn) return;
-    engine::AudioEngine::instance().play(soundPath(name), false, kFullVolume);
+    engine::AudioEngine::instance().play(soundPath(name), false, shareOf(PlayerSettings::effectsVolume()));
 }
 
 void DataStub::playMusic(const std::string& name) {
@@ -35,7 +37,7 @@ void DataStub::playMusic(const std::string& name) {
         if (!ok || request != musicRequest_) return;
         engine::AudioEngine& audio = engine::AudioEngine::instance();
         if (currentMusicId != engine::AudioEngine::kInvalidId) audio.stop(currentMusicId);
-        currentMusicId = audio.play(path, true, kFullVolume);
+        currentMusicId = audio.play(path, true, shareOf(PlayerSettings::musicVolume()));
     });
     currentMusicName = name;
 }
@@ -65,3 +67,8 @@ void DataStub::stopMusic() {
 }
 
 void DataStub::playBtn() { playSound("Button"); }
+
+void DataStub::applyMusicVolume() {
+    if (currentMusicId == engine::AudioEngine::kInvalidId) return;
+    engine::AudioEngine::instance().setVolume(currentMusicId, shareOf(PlayerSettings::musicVolume()));
+}

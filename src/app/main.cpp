@@ -11,6 +11,7 @@
 
 #include "app/first_scene.h"
 #include "app/options.h"
+#include "app/player_settings.h"
 #include "app/quarn_application.h"
 #include "app/run_summary.h"
 #include "app/saving_off_notice.h"
@@ -22,6 +23,7 @@
 #include "engine/resources/settings_store.h"
 #include "engine/scene_director.h"
 #include "engine/verbose.h"
+#include "engine/window_mode.h"
 #include "game/game_scene.h"
 
 namespace {
@@ -66,7 +68,8 @@ engine::PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     engine::PlatformOptions p;
     p.windowWidth = o.windowWidth;
     p.windowHeight = o.windowHeight;
-    p.fullscreen = o.fullscreen;
+    // The player's last choice of full screen holds until changed (F11 too).
+    p.fullscreen = o.fullscreen || (!o.headless && PlayerSettings::fullScreen());
     p.headless = o.headless;
     p.screenshotPath = o.screenshotPath;
     p.screenshotFrame = o.screenshotFrame;
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
         if (options.headless) catchStopSignals();
 
         engine::PlatformOptions platform = platformOptionsFor(options);
+        engine::setFullscreenListener([](bool on) { PlayerSettings::setFullScreen(on); });
         engine::SceneDirector* director = engine::SceneDirector::instance();
         RunSummary summary;
         long framesRun = 0;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/data_stub.h"
+#include "app/player_settings.h"
 #include "screens/screen_on_display.h"
 #include "screens/stage_type.h"
 
@@ -64,6 +65,7 @@ RunSummary collectRunSummary(int level, long frames) {
     summary.bullets = data.bulletNum;
     summary.gems = data.gemNum;
     summary.screen = screenOnDisplay();
+    summary.assist = PlayerSettings::anyAssist();
     if (data.lastOutcome >= 0) summary.outcome = stageTypeName(static_cast<StageType>(data.lastOutcome));
     return summary;
 }

@@ -28,6 +28,15 @@ const GameAction kGameActions[] = {
     {"fire", engine::KeyCode::LeftShift},
 };
 
+// The pad's buttons by the names scripts give them.
+const GameAction kPadButtons[] = {
+    {"up", engine::KeyCode::PadUp},       {"down", engine::KeyCode::PadDown},   {"left", engine::KeyCode::PadLeft},
+    {"right", engine::KeyCode::PadRight}, {"south", engine::KeyCode::PadSouth}, {"east", engine::KeyCode::PadEast},
+    {"west", engine::KeyCode::PadWest},   {"north", engine::KeyCode::PadNorth}, {"back", engine::KeyCode::PadBack},
+    {"start", engine::KeyCode::PadStart}, {"lb", engine::KeyCode::PadLeftShoulder},
+    {"rb", engine::KeyCode::PadRightShoulder},
+};
+
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -81,6 +90,16 @@ std::string parseEvent(const std::vector<std::string>& w, ScriptedEvent& event) 
         if (event.key == engine::KeyCode::None) return "unknown key \"" + w[3] + "\"";
         return "";
     }
+    if (verb == "pad") {
+        const char* usage = "expected \"<frame> pad down|up up|down|left|right|south|east|west|north|back|start|lb|rb\"";
+        if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return usage;
+        const auto button = std::find_if(std::begin(kPadButtons), std::end(kPadButtons),
+                                         [&](const GameAction& b) { return lowered(w[3]) == b.name; });
+        if (button == std::end(kPadButtons)) return "unknown pad button \"" + w[3] + "\"";
+        event.kind = w[2] == "down" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
+        event.key = button->key;
+        return "";
+    }
     if (verb == "touch") {
         if (w.size() != 6 || (w[2] != "down" && w[2] != "move" && w[2] != "up")) {
             return "expected \"<frame> touch down|move|up <finger> <x> <y>\"";
@@ -98,7 +117,7 @@ std::string parseEvent(const std::vector<std::string>& w, ScriptedEvent& event) 
         }
         return "";
     }
-    return "unknown event \"" + verb + "\" (expected press, release, key or touch)";
+    return "unknown event \"" + verb + "\" (expected press, release, key, pad or touch)";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // comment:
 //   <frame> press|release left|right|jump|fire
 //   <frame> key down|up <key name>        (names as engine::keyName gives them)
+//   <frame> pad down|up <button>          (up, down, left, right: the d-pad;
+//                                          south, east, west, north, back, start, lb, rb)
 //   <frame> touch down|move|up <finger> <x> <y>   (design points)
 // The four game actions are the keys the game maps them to: left and right
 // arrows, space (jump) and left shift (fire).

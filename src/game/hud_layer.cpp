@@ -5,6 +5,7 @@
 
 #include "app/data_stub.h"
 #include "app/design_resolution.h"
+#include "app/player_settings.h"
 #include "app/visible_rect.h"
 #include "characters/player.h"
 #include "engine/actions.h"
@@ -24,6 +25,7 @@ using engine::KeyCode;
 using engine::Vec2;
 
 constexpr int kHudZ = 1;
+constexpr std::uint8_t kOpaque = 255;
 constexpr int kPauseOverlayZ = 100000;
 
 const char* const kTopLeftLayout = "node/TopLeftHudNode.csb";
@@ -74,29 +76,8 @@ void showNode(engine::Node* node, bool visible) {
     if (node != nullptr) node->setVisible(visible);
 }
 
-enum class GameKey { None, Left, Right, Jump, Fire };
-
 // What a finger holds, as bits.
 enum Button : unsigned { kLeftButton = 1u, kRightButton = 2u, kJumpButton = 4u, kFireButton = 8u };
-
-GameKey gameKeyOf(KeyCode key) {
-    switch (key) {
-        case KeyCode::Left:
-        case KeyCode::A:
-            return GameKey::Left;
-        case KeyCode::Right:
-        case KeyCode::D:
-            return GameKey::Right;
-        case KeyCode::Space:
-        case KeyCode::J:
-            return GameKey::Jump;
-        case KeyCode::LeftShift:
-        case KeyCode::K:
-            return GameKey::Fire;
-        default:
-            return GameKey::None;
-    }
-}
 
 }  // namespace
 
@@ -126,6 +107,7 @@ void HudLayer::buildLayout() {
     jump_ = addButton("button/jump.png", "button/jump_pressed.png");
     fire_ = addButton("button/fire.png", "button/fire_pressed.png");
     layOut();
+    showTouchButtons();
     onViewChanged(this, [this] { layOut(); });
 }
 
@@ -305,6 +287,7 @@ void HudLayer::releaseFire() {
 
 bool HudLayer::touchBegan(const engine::Touch& touch) {
     MenuFocus::noteInput(false);
+    showTouchButtons();
     const Vec2& p = touch.location;
     unsigned& held = fingerButtons_[touch.id];
     held = 0;
@@ -400,10 +383,13 @@ void HudLayer::openPauseOverlay() {
     if (running != nullptr && overlay != nullptr) running->addChild(overlay, kPauseOverlayZ);
 }
 
-// Escape, P and the pad's Start pause as the pause button does; the overlay
-// then takes the keys. A key held through the fade into the level does not.
+// Escape, the pad's Back and the keys bound to pause (P, Pause and the pad's
+// Start at first) pause as the pause button does; the overlay then takes the
+// keys. A key held through the fade into the level does not.
 bool HudLayer::isPauseKey(KeyCode key) {
-    return key == KeyCode::Escape || key == KeyCode::P || key == KeyCode::Pause;
+    PlayAction action = PlayAction::Left;
+    if (key == KeyCode::Escape || key == KeyCode::PadBack) return true;
+    return PlayerSettings::actionOf(key, action) && action == PlayAction::Pause;
 }
 
 // ---- Keys ----
@@ -412,46 +398,72 @@ bool HudLayer::isPauseKey(KeyCode key) {
 // releases still pass so that nothing stays held.
 void HudLayer::keyPressed(KeyCode key) {
     MenuFocus::noteInput(true);
+    MenuFocus::noteKeySource(key);
+    showTouchButtons();
     if (overlayShown()) return;
     if (isPauseKey(key)) {
         if (pauseAllowed() && !engine::SceneDirector::instance()->isReplayingHeldInput()) openPauseOverlay();
         return;
     }
-    switch (gameKeyOf(key)) {
-        case GameKey::Left:
+    PlayAction action = PlayAction::Left;
+    if (!PlayerSettings::actionOf(key, action)) return;
+    switch (action) {
+        case PlayAction::Left:
             pressLeft();
             break;
-        case GameKey::Right:
+        case PlayAction::Right:
             pressRight();
             break;
-        case GameKey::Fire:
+        case PlayAction::Fire:
             pressFire();
             break;
-        case GameKey::Jump:
+        case PlayAction::Jump:
             pressJump();
             break;
-        case GameKey::None:
+        case PlayAction::Pause:
             return;
     }
     engine::SceneDirector::instance()->inputDispatcher().dispatchCustomEvent(kNextTutorialEvent);
 }
 
 void HudLayer::keyReleased(KeyCode key) {
-    switch (gameKeyOf(key)) {
-        case GameKey::Left:
+    PlayAction action = PlayAction::Left;
+    if (!PlayerSettings::actionOf(key, action)) return;
+    switch (action) {
+        case PlayAction::Left:
             releaseLeft();
             break;
-        case GameKey::Right:
+        case PlayAction::Right:
             releaseRight();
             break;
-        case GameKey::Jump:
+        case PlayAction::Jump:
             releaseJump();
             break;
-        case GameKey::Fire:
+        case PlayAction::Fire:
             releaseFire();
             break;
-        case GameKey::None:
+        case PlayAction::Pause:
             break;
+    }
+}
+
+// Automatic: the buttons show while the last input was a touch, so that a
+// keyboard or pad player sees the hero and the ground ahead.
+bool HudLayer::touchButtonsShown() {
+    switch (PlayerSettings::touchButtons()) {
+        case TouchButtons::Always: return true;
+        case TouchButtons::Never: return false;
+        case TouchButtons::Automatic: break;
+    }
+    return !MenuFocus::isShown();
+}
+
+void HudLayer::showTouchButtons() {
+    const bool shown = touchButtonsShown();
+    for (const ButtonPair* pair : {&left_, &right_, &jump_, &fire_}) {
+        for (engine::Sprite* sprite : {pair->normal, pair->pressed}) {
+            if (sprite != nullptr) sprite->setOpacity(shown ? kOpaque : 0);
+        }
     }
 }
 
@@ -469,7 +481,8 @@ void HudLayer::step() {
 
 void HudLayer::tickClock() {
     DataStub& data = *DataStub::getInstance();
-    if (++frameCount >= kFramesPerSecond) {
+    // The assist's stopped clock: the level is never lost to time.
+    if (!PlayerSettings::clockStopped() && ++frameCount >= kFramesPerSecond) {
         frameCount = 0;
         data.timeLeft -= 1;
         if (data.timeLeft == data.hurryTime) data.playSound("Hurry");

@@ -49,6 +49,9 @@ public:
     bool pausesAt(const engine::Vec2& p) const { return inPauseArea(p) && pauseAllowed(); }
     /// Whether the hero can shoot now: the level runs and he is alive.
     bool shootingAllowed() const;
+    /// Whether the four touch buttons show now (the setting, and in
+    /// automatic mode whether the last input was a touch).
+    static bool touchButtonsShown();
     /// The x between the two move buttons that neither of them owns.
     int splitX() const { return split_; }
 
@@ -93,6 +96,7 @@ private:
     ButtonPair addButton(const char* normalFrame, const char* pressedFrame);
     void layOut();
     void listen();
+    void showTouchButtons();
 
     bool touchBegan(const engine::Touch& touch);
     void touchMoved(const engine::Touch& touch);

@@ -13,6 +13,8 @@
 #include "screens/menu_focus.h"
 #include "screens/quit_confirm_layer.h"
 #include "screens/scene_fade.h"
+#include "screens/settings_layer.h"
+#include "screens/text_button.h"
 
 #ifndef QUARN_PRIVACY_POLICY_URL
 #error "QUARN_PRIVACY_POLICY_URL is set by the build"
@@ -21,10 +23,10 @@
 namespace {
 
 constexpr float kStartPulseSeconds = 1.0f;
-const char* const kFont = "res/fonts/Walibi0615.ttf";
 constexpr float kPrivacyFontSize = 18.f;
-constexpr int kPrivacyOutline = 2;
 const engine::Vec2 kPrivacyAboveBottom(0.f, 20.f);
+constexpr float kSettingsFontSize = 30.f;
+const engine::Vec2 kSettingsFromLeftBottom(100.f, 40.f);
 // Above the title's widgets, the privacy text and the title's focus ring.
 constexpr int kQuestionZOrder = MenuFocus::kZOrder + 1;
 
@@ -93,9 +95,13 @@ bool BeginScene::init() {
     });
 
     addPrivacyPolicyText();
+    addSettingsText();
     focus_ = MenuFocus::create();
     addChild(focus_, MenuFocus::kZOrder);
-    for (engine::Node* button : {startBtn, soundBtn, musicBtn, static_cast<engine::Node*>(privacyTxt)}) focus_->add(button);
+    for (engine::Node* button : {startBtn, soundBtn, musicBtn, static_cast<engine::Node*>(privacyTxt),
+                                 static_cast<engine::Node*>(settingsTxt)}) {
+        focus_->add(button);
+    }
     listenToMenuKeys(this, [this](MenuAction action) { keyAction(action); });
 
     // A new window shape: the title is built again for it.
@@ -105,6 +111,13 @@ bool BeginScene::init() {
         if (!director->isFading()) director->replaceScene(BeginScene::createScene());
     });
     return true;
+}
+
+void BeginScene::addSettingsText() {
+    settingsTxt = createTextButton("Settings", kSettingsFontSize);
+    settingsTxt->setPosition(VisibleRect::leftBottom() + kSettingsFromLeftBottom);
+    DataStub::getInstance()->addBtnEvent(settingsTxt, [this] { addChild(SettingsLayer::create(), kQuestionZOrder); });
+    addChild(settingsTxt);
 }
 
 void BeginScene::keyAction(MenuAction action) {
@@ -117,11 +130,7 @@ void BeginScene::keyAction(MenuAction action) {
 }
 
 void BeginScene::addPrivacyPolicyText() {
-    privacyTxt = engine::TextWidget::create("Privacy Policy", kFont, kPrivacyFontSize);
-    privacyTxt->label()->enableOutline(engine::Color4{0, 0, 0, 255}, kPrivacyOutline);
-    privacyTxt->fitToText();
-    privacyTxt->setTouchEnabled(true);
-    privacyTxt->setAnchor(engine::Vec2(0.5f, 0.5f));
+    privacyTxt = createTextButton("Privacy Policy", kPrivacyFontSize);
     privacyTxt->setPosition(VisibleRect::bottom() + kPrivacyAboveBottom);
     privacyTxt->addTouchCallback([](engine::Widget*, engine::WidgetTouchEvent event) {
         // The engine refuses anything but an http or https address.

@@ -13,7 +13,7 @@ class TextWidget;
 class MenuFocus;
 
 // The title over the live demo level: start, the sound and music switches,
-// the privacy policy; the back key asks before the game ends.
+// the privacy policy, the settings; the back key asks before the game ends.
 class BeginScene : public engine::Layer {
 public:
     /// Autoreleased.
@@ -31,9 +31,11 @@ public:
     static const std::string& privacyPolicyAddress();
 
     engine::TextWidget* privacyText() const { return privacyTxt; }
+    engine::TextWidget* settingsText() const { return settingsTxt; }
 
 private:
     void addPrivacyPolicyText();
+    void addSettingsText();
     void keyAction(MenuAction action);
 
     engine::Node* startBtn = nullptr;
@@ -42,5 +44,6 @@ private:
     engine::Node* soundDisableSp = nullptr;
     engine::Node* musicDisableSp = nullptr;
     engine::TextWidget* privacyTxt = nullptr;
+    engine::TextWidget* settingsTxt = nullptr;
     MenuFocus* focus_ = nullptr;
 };

@@ -31,6 +31,9 @@ engine::Vec2 unitOf(MenuAction direction) {
 }  // namespace
 
 bool MenuFocus::keysInUse_ = false;
+bool MenuFocus::padInUse_ = false;
+
+void MenuFocus::noteKeySource(engine::KeyCode key) { padInUse_ = engine::isPadKey(key); }
 
 MenuFocus* MenuFocus::create() { return engine::makeAutoreleased<MenuFocus>(); }
 

@@ -8,6 +8,7 @@
 #include "screens/menu_keys.h"
 
 namespace engine {
+enum class KeyCode : int;
 class ShapeNode;
 class TouchListener;
 class Widget;
@@ -39,6 +40,10 @@ public:
     static bool isShown() { return keysInUse_; }
     /// A key or pad press, or a touch, outside the menus (in a level).
     static void noteInput(bool keys) { keysInUse_ = keys; }
+    /// A key's press: whether it came from a pad or the keyboard.
+    static void noteKeySource(engine::KeyCode key);
+    /// Whether the last key pressed came from a pad rather than the keyboard.
+    static bool padInUse() { return padInUse_; }
 
     void onEnter() override;
     void onExit() override;
@@ -62,4 +67,5 @@ private:
     engine::ShapeNode* ring_ = nullptr;
     engine::TouchListener* touchWatch_ = nullptr;
     static bool keysInUse_;
+    static bool padInUse_;
 };

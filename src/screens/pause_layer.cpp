@@ -6,6 +6,17 @@
 #include "screens/level_select_scene.h"
 #include "screens/pre_scene.h"
 #include "screens/scene_fade.h"
+#include "screens/settings_layer.h"
+#include "screens/text_button.h"
+#include "engine/resources/widgets.h"
+
+namespace {
+
+constexpr float kSettingsFontSize = 30.f;  // points
+// Below the panel's buttons, from the layout's middle, points.
+const engine::Vec2 kSettingsPosition(0.f, -240.f);
+
+}  // namespace
 
 PauseLayer* PauseLayer::create() { return engine::makeAutoreleased<PauseLayer>(); }
 
@@ -49,6 +60,7 @@ bool PauseLayer::init() {
 
     initPlaySoundBtn();
     initPlayMusicBtn();
+    addSettingsText(root);
     // The key that paused resumes: Escape, P or the pad's Start.
     engine::Node* resume = root->childByName("resumeBtn");
     MenuFocus* focus = MenuFocus::addTo(this, [resume](MenuAction action) {
@@ -56,7 +68,15 @@ bool PauseLayer::init() {
     });
     focus->addNamed(root, {"resumeBtn", "retryBtn", "levelsBtn"});
     focus->addNamed(audioNode, {"soundBtn", "musicBtn"});
+    focus->add(settingsTxt_);
     return true;
+}
+
+void PauseLayer::addSettingsText(engine::Node* root) {
+    settingsTxt_ = createTextButton("Settings", kSettingsFontSize);
+    settingsTxt_->setPosition(kSettingsPosition);
+    DataStub::getInstance()->addBtnEvent(settingsTxt_, [this] { addChild(SettingsLayer::create(), MenuFocus::kZOrder + 1); });
+    root->addChild(settingsTxt_);
 }
 
 void PauseLayer::initPlaySoundBtn() {

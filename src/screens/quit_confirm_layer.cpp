@@ -6,6 +6,7 @@
 #include "engine/sprite.h"
 #include "engine/text_label.h"
 #include "screens/menu_focus.h"
+#include "screens/text_button.h"
 
 namespace {
 
@@ -57,11 +58,7 @@ void QuitConfirmLayer::answer(MenuAction action) {
 }
 
 engine::TextWidget* QuitConfirmLayer::answer(const char* text, float x) {
-    engine::TextWidget* word = engine::TextWidget::create(text, kFont, kAnswerFontSize);
-    word->label()->enableOutline(engine::Color4{0, 0, 0, 255}, kOutline);
-    word->fitToText();
-    word->setTouchEnabled(true);
-    word->setAnchor(engine::Vec2(0.5f, 0.5f));
+    engine::TextWidget* word = createTextButton(text, kAnswerFontSize);
     word->setPosition(engine::Vec2(x, kAnswerY));
     return word;
 }

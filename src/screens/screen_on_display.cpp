@@ -7,6 +7,7 @@
 #include "screens/con_scene.h"
 #include "screens/level_select_scene.h"
 #include "screens/pre_scene.h"
+#include "screens/settings_layer.h"
 
 namespace {
 
@@ -20,9 +21,23 @@ const char* nameOf(engine::Node* layer) {
 
 }  // namespace
 
+namespace {
+
+// The settings open over the title or the pause overlay: a grandchild of the
+// scene, so the level's own nodes need not be searched.
+bool settingsShown(engine::Node* scene) {
+    for (engine::Node* layer : scene->children()) {
+        if (layer->childByName(SettingsLayer::kName) != nullptr) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string screenOnDisplay() {
     engine::Scene* scene = engine::SceneDirector::instance()->runningScene();
     if (scene == nullptr) return "none";
+    if (settingsShown(scene)) return "settings";
     // The menus play the demo level behind them: their own layer names them.
     bool level = false;
     for (engine::Node* child : scene->children()) {

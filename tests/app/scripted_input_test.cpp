@@ -64,6 +64,28 @@ TEST(ScriptedInput, EveryKeyIsNamedByItsName) {
     EXPECT_EQ(keyCodeFromName("PAUSE"), KeyCode::Pause);
 }
 
+// Pad lines drive the game as a controller does, apart from the keyboard.
+TEST(ScriptedInput, PadLinesNameEveryButton) {
+    const struct {
+        const char* button;
+        KeyCode key;
+    } cases[] = {{"up", KeyCode::PadUp},       {"down", KeyCode::PadDown},   {"left", KeyCode::PadLeft},
+                 {"right", KeyCode::PadRight}, {"south", KeyCode::PadSouth}, {"east", KeyCode::PadEast},
+                 {"west", KeyCode::PadWest},   {"north", KeyCode::PadNorth}, {"back", KeyCode::PadBack},
+                 {"start", KeyCode::PadStart}, {"LB", KeyCode::PadLeftShoulder}, {"rb", KeyCode::PadRightShoulder}};
+    for (const auto& c : cases) {
+        ScriptedInput input;
+        std::string error;
+        ASSERT_TRUE(input.parse(std::string("5 pad down ") + c.button + "\n6 pad up " + c.button + "\n", "pad.txt", error))
+            << error;
+        ASSERT_EQ(input.events().size(), 2u);
+        EXPECT_EQ(input.events()[0].kind, Kind::KeyDown) << c.button;
+        EXPECT_EQ(input.events()[0].key, c.key) << c.button;
+        EXPECT_EQ(input.events()[1].kind, Kind::KeyUp) << c.button;
+        EXPECT_TRUE(engine::isPadKey(input.events()[1].key)) << c.button;
+    }
+}
+
 TEST(ScriptedInput, MalformedLinesAreRejectedWithFileAndLineNumber) {
     const struct {
         const char* line;
@@ -87,6 +109,9 @@ TEST(ScriptedInput, MalformedLinesAreRejectedWithFileAndLineNumber) {
         {"12 touch down 0 ten 10", "position"},
         {"12 touch down 0 10 nan", "position"},
         {"12 touch down 0 10 1e30", "position"},
+        {"12 pad down", "pad"},
+        {"12 pad press south", "pad"},
+        {"12 pad down select", "select"},
     };
     for (const auto& c : cases) {
         ScriptedInput input;

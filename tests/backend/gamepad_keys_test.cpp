@@ -27,17 +27,19 @@ protected:
     HeldKeys held_;
 };
 
-TEST_F(GamepadKeysTest, ButtonsMapToTheGamesKeys) {
+TEST_F(GamepadKeysTest, ButtonsAreThePadsOwnKeys) {
     GamepadKeys pad(held_);
     struct Case {
         PadButton button;
         const char* key;
     };
-    const Case cases[] = {{PadButton::DpadLeft, "Left"},  {PadButton::DpadRight, "Right"},
-                          {PadButton::South, "Space"},    {PadButton::West, "LeftShift"},
-                          {PadButton::Back, "Escape"},    {PadButton::DpadUp, "Up"},
-                          {PadButton::DpadDown, "Down"},  {PadButton::Start, "Pause"},
-                          {PadButton::LeftShoulder, "PageUp"}, {PadButton::RightShoulder, "PageDown"}};
+    const Case cases[] = {{PadButton::DpadLeft, "PadLeft"},  {PadButton::DpadRight, "PadRight"},
+                          {PadButton::South, "PadSouth"},   {PadButton::West, "PadWest"},
+                          {PadButton::East, "PadEast"},     {PadButton::North, "PadNorth"},
+                          {PadButton::Back, "PadBack"},     {PadButton::DpadUp, "PadUp"},
+                          {PadButton::DpadDown, "PadDown"}, {PadButton::Start, "PadStart"},
+                          {PadButton::LeftShoulder, "PadLeftShoulder"},
+                          {PadButton::RightShoulder, "PadRightShoulder"}};
     for (const Case& c : cases) {
         pad.button(c.button, true);
         pad.button(c.button, false);
@@ -52,9 +54,9 @@ TEST_F(GamepadKeysTest, DpadAndStickHoldOneKeyUntilBothLetGo) {
     pad.button(PadButton::DpadLeft, true);
     pad.leftStickX(-30000);
     pad.button(PadButton::DpadLeft, false);
-    EXPECT_EQ(take(), (Seen{"+Left"})) << "the stick still holds it";
+    EXPECT_EQ(take(), (Seen{"+PadLeft"})) << "the stick still holds it";
     pad.leftStickX(0);
-    EXPECT_EQ(take(), (Seen{"-Left"}));
+    EXPECT_EQ(take(), (Seen{"-PadLeft"}));
 }
 
 TEST_F(GamepadKeysTest, StickHasHysteresis) {
@@ -65,11 +67,11 @@ TEST_F(GamepadKeysTest, StickHasHysteresis) {
     };
     const Step steps[] = {
         {12000, {}},                // short of the press threshold
-        {20000, {"+Right"}},        // past it
+        {20000, {"+PadRight"}},     // past it
         {12000, {}},                // still above the release threshold: held
-        {4000, {"-Right"}},         // below it
-        {-20000, {"+Left"}},
-        {30000, {"-Left", "+Right"}},  // straight across
+        {4000, {"-PadRight"}},      // below it
+        {-20000, {"+PadLeft"}},
+        {30000, {"-PadLeft", "+PadRight"}},  // straight across
     };
     for (const Step& s : steps) {
         pad.leftStickX(s.value);
@@ -77,22 +79,23 @@ TEST_F(GamepadKeysTest, StickHasHysteresis) {
     }
 }
 
-TEST_F(GamepadKeysTest, TheStickUpAndDownAreTheArrows) {
+TEST_F(GamepadKeysTest, TheStickUpAndDownAreThePadsDirections) {
     GamepadKeys pad(held_);
     pad.leftStickY(-30000);
     pad.leftStickY(30000);
     pad.leftStickY(0);
-    EXPECT_EQ(take(), (Seen{"+Up", "-Up", "+Down", "-Down"}));
+    EXPECT_EQ(take(), (Seen{"+PadUp", "-PadUp", "+PadDown", "-PadDown"}));
 }
 
-TEST_F(GamepadKeysTest, KeyboardAndPadShareAKey) {
+TEST_F(GamepadKeysTest, TwoPadsShareAKey) {
     GamepadKeys pad(held_);
-    held_.press(KeyCode::Space);           // keyboard
-    pad.button(PadButton::South, true);    // jump on the pad too
-    held_.release(KeyCode::Space);
-    EXPECT_EQ(take(), (Seen{"+Space"}));
+    GamepadKeys other(held_);
+    pad.button(PadButton::South, true);
+    other.button(PadButton::South, true);
     pad.button(PadButton::South, false);
-    EXPECT_EQ(take(), (Seen{"-Space"}));
+    EXPECT_EQ(take(), (Seen{"+PadSouth"}));
+    other.button(PadButton::South, false);
+    EXPECT_EQ(take(), (Seen{"-PadSouth"}));
     // A release of a key pressed before the window had the focus is not passed on.
     held_.release(KeyCode::Left);
     EXPECT_TRUE(take().empty());
@@ -106,10 +109,10 @@ TEST_F(GamepadKeysTest, UnpluggedPadReleasesWhatItHeld) {
     other.button(PadButton::DpadRight, true);
     take();
     pad.releaseAll();
-    EXPECT_EQ(take(), (Seen{"-LeftShift"})) << "Right is still held by the other pad";
-    EXPECT_TRUE(held_.isHeld(KeyCode::Right));
+    EXPECT_EQ(take(), (Seen{"-PadWest"})) << "the right is still held by the other pad";
+    EXPECT_TRUE(held_.isHeld(KeyCode::PadRight));
     other.releaseAll();
-    EXPECT_EQ(take(), (Seen{"-Right"}));
+    EXPECT_EQ(take(), (Seen{"-PadRight"}));
 }
 
 TEST_F(GamepadKeysTest, FocusLossReleasesEverythingOnce) {
@@ -121,10 +124,10 @@ TEST_F(GamepadKeysTest, FocusLossReleasesEverythingOnce) {
     pad.forget();
     Seen seen = take();
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (Seen{"-A", "-Left"}));
+    EXPECT_EQ(seen, (Seen{"-A", "-PadLeft"}));
     // Back in focus, the pad starts from nothing held.
     pad.button(PadButton::DpadLeft, true);
-    EXPECT_EQ(take(), (Seen{"+Left"}));
+    EXPECT_EQ(take(), (Seen{"+PadLeft"}));
 }
 
 }  // namespace

@@ -182,6 +182,78 @@ TEST_F(HeadlessBinaryTest, TheKeyboardAloneLeadsFromTheTitleIntoLevelOneAndPause
     EXPECT_GT(xOf(going), xOf(pausedLate) + 100.0) << going.out;
 }
 
+// The settings by keys alone, or by the pad alone: from the title to the
+// settings, the music volume down a step, the right action bound anew, back
+// to the title. The next run on the same save folder walks level 1 with the
+// new binding, and the old key no longer moves the hero.
+TEST_F(HeadlessBinaryTest, SettingsChangedByKeysOrPadAloneHoldInTheNextRun) {
+    struct Case {
+        const char* device;
+        std::vector<std::string> presses;  // one a line, 10 frames apart
+        const char* verb;                  // "key" or "pad"
+        const char* right;                 // the walk's right, after binding
+        const char* oldRight;              // and before
+    };
+    const Case cases[] = {
+        {"keyboard",
+         {"key down", "key down", "key left", "key enter", "key enter", "key right", "key right", "key down",
+          "key enter", "key l", "key escape"},
+         "key", "l", "right"},
+        {"pad",
+         {"pad down", "pad down", "pad left", "pad south", "pad south", "pad right", "pad right", "pad down",
+          "pad right", "pad right", "pad south", "pad east", "pad back"},
+         "pad", "east", "right"},
+    };
+    const std::string walkFile = std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/level1_walk.txt";
+    auto run = [this](const std::string& name, const std::string& text, const std::string& options) {
+        const fs::path file = scratch_ / name;
+        std::ofstream(file) << text;
+        return runGame("--headless --mute --summary " + options + " --data " + std::string(QUARN_RES_DIR) +
+                       " --save-dir " + saveDir() + " --input " + file.string());
+    };
+    auto xOf = [](const GameRun& r) {
+        const std::size_t at = r.out.find("\"x\":");
+        return at == std::string::npos ? -1.0 : std::atof(r.out.c_str() + at + 4);
+    };
+    // The walk with its right and left presses as the device sends them.
+    auto walkWith = [&walkFile](const std::string& device, const std::string& right) {
+        std::ifstream walk(walkFile);
+        std::ostringstream script;
+        std::string line;
+        while (std::getline(walk, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream words(line);
+            std::string frame, verb, action;
+            words >> frame >> verb >> action;
+            script << frame << " " << device << (verb == "press" ? " down " : " up ")
+                   << (action == "right" ? right : action) << "\n";
+        }
+        return script.str();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        fs::remove_all(saveDir());
+        std::ostringstream settings;
+        long frame = 30;
+        for (const std::string& press : c.presses) {
+            const std::size_t space = press.find(' ');
+            const std::string verb = press.substr(0, space), what = press.substr(space + 1);
+            settings << frame << " " << verb << " down " << what << "\n" << frame + 2 << " " << verb << " up " << what << "\n";
+            frame += 10;
+        }
+        const GameRun changed = run("settings.txt", settings.str(), "--frames " + std::to_string(frame + 10));
+        EXPECT_EQ(changed.exitCode, 0) << changed.out;
+        EXPECT_NE(changed.out.find("\"screen\":\"title\""), std::string::npos) << changed.out;
+        const std::string saved = fileText(fs::path(saveDir()) / "settings.txt");
+        EXPECT_NE(saved.find("i music_volume_v1 90"), std::string::npos) << saved;
+
+        const GameRun bound = run("bound.txt", walkWith(c.verb, c.right), "--level 1 --frames 548");
+        EXPECT_GE(xOf(bound), 1200.0) << bound.out;
+        const GameRun old = run("old.txt", walkWith(c.verb, c.oldRight), "--level 1 --frames 548");
+        EXPECT_LT(xOf(old), 400.0) << "the key bound before still moves the hero: " << old.out;
+    }
+}
+
 // Where the run stands when it stops, by the screen the summary names.
 TEST_F(HeadlessBinaryTest, TheSummaryNamesTheScreenOnDisplayAtTheEnd) {
     struct Case {
@@ -193,9 +265,14 @@ TEST_F(HeadlessBinaryTest, TheSummaryNamesTheScreenOnDisplayAtTheEnd) {
         {"", 30, "title"},
         {"--level 1", 30, "pre-level"},
         {"--level 1", 400, "level"},
+        {"--input SETTINGS", 60, "settings"},
     };
+    const fs::path openSettings = scratch_ / "open-settings.txt";
+    std::ofstream(openSettings) << "30 touch down 0 100 40\n31 touch up 0 100 40\n";
     for (const Case& c : cases) {
-        const GameRun run = runGame(std::string("--headless --mute --summary ") + c.start + " --frames " +
+        std::string start = c.start;
+        if (start.find("SETTINGS") != std::string::npos) start.replace(start.find("SETTINGS"), 8, openSettings.string());
+        const GameRun run = runGame(std::string("--headless --mute --summary ") + start + " --frames " +
                                     std::to_string(c.frames) + " --data " + QUARN_RES_DIR + " --save-dir " + saveDir());
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_NE(run.out.find(std::string("\"screen\":\"") + c.screen + "\""), std::string::npos)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/events.h"
+#include "app/player_settings.h"
 #include "app/visible_rect.h"
 #include "engine/sprite.h"
 #include "engine/text_label.h"
@@ -47,6 +48,21 @@ protected:
         }
         ADD_FAILURE() << "no fire button";
         return engine::Rect();
+    }
+
+    // The touch buttons drawn now (their normal pictures, opaque and shown).
+    int visibleButtons() const {
+        int shown = 0;
+        for (const Vec2& place : {data->moveButtonsPos, data->jumpButtonPos, data->fireButtonPos}) {
+            for (engine::Node* child : hud->children()) {
+                if (child->position() == place && child->isVisible() && child->opacity() > 0) ++shown;
+            }
+        }
+        const Vec2 leftButton = VisibleRect::leftBottom() + Vec2(110.f, 90.f);
+        for (engine::Node* child : hud->children()) {
+            if (child->position() == leftButton && child->isVisible() && child->opacity() > 0) ++shown;
+        }
+        return shown;
     }
 
     HudLayer* hud = nullptr;
@@ -195,6 +211,8 @@ TEST_F(HudTest, KeysPressTheButtonsAndAdvanceTheTutorial) {
         {KeyCode::Right, &DataStub::rightPressed}, {KeyCode::D, &DataStub::rightPressed},
         {KeyCode::LeftShift, &DataStub::firePressed}, {KeyCode::K, &DataStub::firePressed},
         {KeyCode::Space, &DataStub::jumpHeld},     {KeyCode::J, &DataStub::jumpHeld},
+        {KeyCode::PadLeft, &DataStub::leftPressed}, {KeyCode::PadRight, &DataStub::rightPressed},
+        {KeyCode::PadWest, &DataStub::firePressed}, {KeyCode::PadSouth, &DataStub::jumpHeld},
     };
     frame(3);
     int expected = 0;
@@ -213,6 +231,62 @@ TEST_F(HudTest, KeysPressTheButtonsAndAdvanceTheTutorial) {
     frame();
     EXPECT_EQ(next, expected);
     input.removeListener(listener);
+}
+
+// A key bound in the settings takes the action over; the key it replaced
+// does nothing any more, and a refused binding changes nothing.
+TEST_F(HudTest, BoundKeysDriveTheHeroInsteadOfTheirDefaults) {
+    ASSERT_EQ(PlayerSettings::bind(PlayAction::Jump, 0, KeyCode::W), "");
+    ASSERT_EQ(PlayerSettings::bind(PlayAction::Fire, PlayerSettings::kPadSlot, KeyCode::PadEast), "");
+    EXPECT_NE(PlayerSettings::bind(PlayAction::Left, 1, KeyCode::W), "") << "W is jump's now";
+    frame(3);
+    const struct {
+        KeyCode key;
+        bool DataStub::*flag;
+        bool acts;
+    } cases[] = {
+        {KeyCode::W, &DataStub::jumpHeld, true},
+        {KeyCode::Space, &DataStub::jumpHeld, false},
+        {KeyCode::J, &DataStub::jumpHeld, true},
+        {KeyCode::PadEast, &DataStub::firePressed, true},
+        {KeyCode::PadWest, &DataStub::firePressed, false},
+        {KeyCode::A, &DataStub::leftPressed, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(engine::keyName(k.key));
+        driver->keyDown(k.key);
+        frame();
+        EXPECT_EQ(data->*k.flag, k.acts);
+        driver->keyUp(k.key);
+        frame(30);
+    }
+}
+
+// Automatic: the four buttons go at the first key or pad press and come back
+// at the first touch; the setting can keep them either way.
+TEST_F(HudTest, TouchButtonsHideWhileKeysAreInUseUnlessTheSettingSaysOtherwise) {
+    const struct {
+        TouchButtons mode;
+        bool afterKey, afterTouch;
+    } cases[] = {
+        {TouchButtons::Automatic, false, true},
+        {TouchButtons::Always, true, true},
+        {TouchButtons::Never, false, false},
+    };
+    const Vec2 middle = VisibleRect::center();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        PlayerSettings::setTouchButtons(c.mode);
+        driver->keyDown(KeyCode::PadRight);
+        driver->keyUp(KeyCode::PadRight);
+        frame();
+        EXPECT_EQ(HudLayer::touchButtonsShown(), c.afterKey);
+        EXPECT_EQ(visibleButtons(), c.afterKey ? 4 : 0);
+        driver->tap(middle);
+        frame(30);
+        EXPECT_EQ(HudLayer::touchButtonsShown(), c.afterTouch);
+        EXPECT_EQ(visibleButtons(), c.afterTouch ? 4 : 0);
+    }
 }
 
 // The fire finger lies inside the jump half: lifting it must not cut short a
@@ -390,6 +464,19 @@ TEST_F(HudTest, ClockRunningOutKillsThePlayer) {
     EXPECT_TRUE(data->player->isDying);
     frame(31);
     EXPECT_EQ(data->lastOutcome, static_cast<int>(StageType::TimeUp));
+}
+
+// The assist's stopped clock: a whole level's time and more goes by and the
+// level stays unlost.
+TEST_F(HudTest, WithTheClockStoppedTheLevelOutlastsItsTime) {
+    PlayerSettings::setClockStopped(true);
+    data->timeLeft = 2;
+    for (int i = 0; i < 171 * 60; ++i) hud->step();
+    EXPECT_EQ(data->timeLeft, 2);
+    EXPECT_FALSE(data->player->isDying);
+    PlayerSettings::setClockStopped(false);
+    for (int i = 0; i < 2 * 60; ++i) hud->step();
+    EXPECT_TRUE(data->player->isDying) << "the clock runs again once the assist is off";
 }
 
 TEST_F(HudTest, ShowGemTakesOnlyTheThreeGemNames) {

@@ -104,10 +104,11 @@ TEST_F(OverlaysTest, PauseLevelsButtonLeadsToTheLevelSelect) {
     EXPECT_NE(findNamed(running(), "levelBtn"), nullptr);
 }
 
-// Escape, P and the pad's Start (Pause) pause a running level and, pressed
-// again, resume it; the jump key on the pause overlay does not jump.
+// Escape, P, Pause and the pad's Start and Back pause a running level and,
+// pressed again, resume it; the jump key on the pause overlay does not jump.
 TEST_F(OverlaysTest, ThePauseKeysPauseAndResumeTheLevel) {
-    for (engine::KeyCode k : {engine::KeyCode::Escape, engine::KeyCode::P, engine::KeyCode::Pause}) {
+    for (engine::KeyCode k : {engine::KeyCode::Escape, engine::KeyCode::P, engine::KeyCode::Pause,
+                              engine::KeyCode::PadStart, engine::KeyCode::PadBack}) {
         play(3);
         ASSERT_FALSE(data->paused) << engine::keyName(k);
         key(k);

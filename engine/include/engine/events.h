@@ -40,6 +40,7 @@ struct Touch {
     Vec2 startLocation;
 };
 
+// Saved in the settings (key bindings): new keys go at the end only.
 enum class KeyCode : int {
     None = 0,
     Escape,  // the phone's back key too
@@ -63,11 +64,27 @@ enum class KeyCode : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     PageUp,
     PageDown,
-    Pause,  // the Pause key, and a pad's Start
+    Pause,
+    // A game controller's buttons (gamepad_keys.h), apart from the keyboard's.
+    PadUp,  // d-pad or left stick
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadSouth,
+    PadEast,
+    PadWest,
+    PadNorth,
+    PadBack,
+    PadStart,
+    PadLeftShoulder,
+    PadRightShoulder,
 };
 
 /// The highest key code (for walking all of them).
-constexpr KeyCode kLastKeyCode = KeyCode::Pause;
+constexpr KeyCode kLastKeyCode = KeyCode::PadRightShoulder;
+
+/// Whether the key is a controller's button rather than the keyboard's.
+constexpr bool isPadKey(KeyCode code) { return code >= KeyCode::PadUp && code <= KeyCode::PadRightShoulder; }
 
 /// "Escape", "A", "F5", ... (logs, tools, key maps).
 const char* keyName(KeyCode code);

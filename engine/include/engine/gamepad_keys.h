@@ -31,12 +31,15 @@ private:
     std::map<KeyCode, int> holders_;
 };
 
-enum class PadButton { DpadLeft, DpadRight, DpadUp, DpadDown, South, West, Back, Start, LeftShoulder, RightShoulder, Other };
+enum class PadButton {
+    DpadLeft, DpadRight, DpadUp, DpadDown, South, East, West, North, Back, Start, LeftShoulder, RightShoulder, Other
+};
 
-/// One controller: d-pad and left stick to the arrows, the south button to
-/// jump (Space, which also activates a menu's button), the west one to fire
-/// (LeftShift), Back/Select to Escape, Start to Pause, the shoulder buttons
-/// to Page Up / Page Down.
+/// One controller as the pad's own keys (KeyCode::PadUp ...): the d-pad and
+/// the left stick hold one direction key together, each button its key. What
+/// they mean is the game's (its default bindings: the south button jumps and
+/// presses a menu's button, the west one fires, Back goes back, Start
+/// pauses, the shoulders turn pages).
 class GamepadKeys {
 public:
     /// Left stick: a direction is held past kStickPress and let go below
@@ -44,12 +47,9 @@ public:
     /// the threshold does not chatter.
     static constexpr int kStickPress = 16000;
     static constexpr int kStickRelease = 8000;
-    static constexpr KeyCode kJumpKey = KeyCode::Space;
-    static constexpr KeyCode kFireKey = KeyCode::LeftShift;
-    static constexpr KeyCode kBackKey = KeyCode::Escape;
-    static constexpr KeyCode kStartKey = KeyCode::Pause;
-    static constexpr KeyCode kPreviousPageKey = KeyCode::PageUp;
-    static constexpr KeyCode kNextPageKey = KeyCode::PageDown;
+
+    /// The key a button holds (KeyCode::None for PadButton::Other).
+    static KeyCode keyOf(PadButton button);
 
     explicit GamepadKeys(HeldKeys& keys) : keys_(keys) {}
 
@@ -73,7 +73,8 @@ private:
     void update(Direction& d, KeyCode key);
 
     Direction left_, right_, up_, down_;
-    bool jump_ = false, fire_ = false, back_ = false, start_ = false, shoulderLeft_ = false, shoulderRight_ = false;
+    // The buttons other than the d-pad held, by PadButton.
+    bool buttons_[static_cast<int>(PadButton::Other)] = {};
 };
 
 }  // namespace engine

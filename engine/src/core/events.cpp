@@ -16,7 +16,8 @@ const char* const kKeyNames[] = {
     "LeftAlt", "RightAlt", "Left", "Right", "Up", "Down", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K",
     "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6",
     "7", "8", "9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "PageUp", "PageDown", "Pause"};
+    "PageUp", "PageDown", "Pause", "PadUp", "PadDown", "PadLeft", "PadRight", "PadSouth", "PadEast", "PadWest",
+    "PadNorth", "PadBack", "PadStart", "PadLeftShoulder", "PadRightShoulder"};
 
 // Numbers every node with listeners in draw order (later = drawn on top).
 void numberInDrawOrder(Node* node, long& counter, std::vector<std::pair<const Node*, long>>& out) {

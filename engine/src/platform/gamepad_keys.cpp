@@ -25,6 +25,25 @@ bool HeldKeys::isHeld(KeyCode code) const {
     return found != holders_.end() && found->second > 0;
 }
 
+KeyCode GamepadKeys::keyOf(PadButton button) {
+    switch (button) {
+        case PadButton::DpadLeft: return KeyCode::PadLeft;
+        case PadButton::DpadRight: return KeyCode::PadRight;
+        case PadButton::DpadUp: return KeyCode::PadUp;
+        case PadButton::DpadDown: return KeyCode::PadDown;
+        case PadButton::South: return KeyCode::PadSouth;
+        case PadButton::East: return KeyCode::PadEast;
+        case PadButton::West: return KeyCode::PadWest;
+        case PadButton::North: return KeyCode::PadNorth;
+        case PadButton::Back: return KeyCode::PadBack;
+        case PadButton::Start: return KeyCode::PadStart;
+        case PadButton::LeftShoulder: return KeyCode::PadLeftShoulder;
+        case PadButton::RightShoulder: return KeyCode::PadRightShoulder;
+        case PadButton::Other: break;
+    }
+    return KeyCode::None;
+}
+
 void GamepadKeys::update(Direction& d, KeyCode key) {
     const bool held = d.pad || d.stick;
     if (held == d.held) return;
@@ -33,31 +52,25 @@ void GamepadKeys::update(Direction& d, KeyCode key) {
 }
 
 void GamepadKeys::updateDirections() {
-    update(left_, KeyCode::Left);
-    update(right_, KeyCode::Right);
-    update(up_, KeyCode::Up);
-    update(down_, KeyCode::Down);
+    update(left_, KeyCode::PadLeft);
+    update(right_, KeyCode::PadRight);
+    update(up_, KeyCode::PadUp);
+    update(down_, KeyCode::PadDown);
 }
 
 void GamepadKeys::button(PadButton button, bool down) {
-    bool* held = nullptr;
-    KeyCode key = KeyCode::None;
     switch (button) {
         case PadButton::DpadLeft: left_.pad = down; updateDirections(); return;
         case PadButton::DpadRight: right_.pad = down; updateDirections(); return;
         case PadButton::DpadUp: up_.pad = down; updateDirections(); return;
         case PadButton::DpadDown: down_.pad = down; updateDirections(); return;
-        case PadButton::South: held = &jump_; key = kJumpKey; break;
-        case PadButton::West: held = &fire_; key = kFireKey; break;
-        case PadButton::Back: held = &back_; key = kBackKey; break;
-        case PadButton::Start: held = &start_; key = kStartKey; break;
-        case PadButton::LeftShoulder: held = &shoulderLeft_; key = kPreviousPageKey; break;
-        case PadButton::RightShoulder: held = &shoulderRight_; key = kNextPageKey; break;
         case PadButton::Other: return;
+        default: break;
     }
-    if (*held == down) return;
-    *held = down;
-    down ? keys_.press(key) : keys_.release(key);
+    bool& held = buttons_[static_cast<int>(button)];
+    if (held == down) return;
+    held = down;
+    down ? keys_.press(keyOf(button)) : keys_.release(keyOf(button));
 }
 
 namespace {
@@ -84,15 +97,14 @@ void GamepadKeys::leftStickY(int value) {
 void GamepadKeys::releaseAll() {
     for (Direction* d : {&left_, &right_, &up_, &down_}) d->pad = d->stick = false;
     updateDirections();
-    for (PadButton b : {PadButton::South, PadButton::West, PadButton::Back, PadButton::Start, PadButton::LeftShoulder,
-                        PadButton::RightShoulder}) {
-        button(b, false);
+    for (int b = static_cast<int>(PadButton::South); b < static_cast<int>(PadButton::Other); ++b) {
+        button(static_cast<PadButton>(b), false);
     }
 }
 
 void GamepadKeys::forget() {
     left_ = right_ = up_ = down_ = Direction();
-    jump_ = fire_ = back_ = start_ = shoulderLeft_ = shoulderRight_ = false;
+    for (bool& held : buttons_) held = false;
 }
 
 }  // namespace engine

@@ -59,6 +59,10 @@ void SilentAudioEngine::stop(int id) {
   record({RequestKind::Stop, "", false, 0, id});
 }
 
+void SilentAudioEngine::setVolume(int id, float volume) {
+  record({RequestKind::SetVolume, "", false, volume, id});
+}
+
 void SilentAudioEngine::stopAll() {
   playing_.clear();
   onceOnly_.clear();

@@ -23,6 +23,9 @@ class AudioEngine {
   virtual int play(const std::string& file, bool loop, float volume) = 0;
   /// Stops a playing id; harmless for ids that stopped or never existed.
   virtual void stop(int id) = 0;
+  /// Changes the volume (0..1) of a playing id at once; harmless for ids
+  /// that stopped or never existed.
+  virtual void setVolume(int id, float volume) = 0;
   virtual void stopAll() = 0;
   /// Loads file ahead of its first play; done(true) once ready, done(false)
   /// when it cannot be loaded. done may run before preload returns.
@@ -49,17 +52,18 @@ class SilentAudioEngine : public AudioEngine {
   /// number of channels: a newer one ends the oldest.
   static constexpr std::size_t kOnceOnlyChannels = 64;
 
-  enum class RequestKind { Play, Stop, StopAll, Preload, PauseAll, ResumeAll, End };
+  enum class RequestKind { Play, Stop, SetVolume, StopAll, Preload, PauseAll, ResumeAll, End };
   struct Request {
     RequestKind kind;
     std::string file;  // Play, Preload
     bool loop = false;
-    float volume = 0;
-    int id = kInvalidId;  // Play: the id returned; Stop: the id asked for
+    float volume = 0;     // Play, SetVolume
+    int id = kInvalidId;  // Play: the id returned; Stop, SetVolume: the id asked for
   };
 
   int play(const std::string& file, bool loop, float volume) override;
   void stop(int id) override;
+  void setVolume(int id, float volume) override;
   void stopAll() override;
   void preload(const std::string& file, std::function<void(bool ok)> done) override;
   void pauseAll() override;

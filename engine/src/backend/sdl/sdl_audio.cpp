@@ -84,6 +84,17 @@ public:
         }
     }
 
+    void setVolume(int id, float volume) override {
+        if (ended_ || id == kInvalidId) return;
+        if (id == musicId_) {
+            Mix_VolumeMusic(mixerVolume(volume));
+            return;
+        }
+        for (int channel = 0; channel < kEffectChannels; ++channel) {
+            if (channelOwner_[static_cast<std::size_t>(channel)] == id) Mix_Volume(channel, mixerVolume(volume));
+        }
+    }
+
     void stopAll() override {
         if (ended_) return;
         Mix_HaltChannel(-1);

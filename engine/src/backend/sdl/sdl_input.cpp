@@ -166,6 +166,8 @@ void InputRouter::controllerButton(const SDL_ControllerButtonEvent& button) {
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pad = PadButton::RightShoulder; break;
         case SDL_CONTROLLER_BUTTON_A: pad = PadButton::South; break;
         case SDL_CONTROLLER_BUTTON_X: pad = PadButton::West; break;
+        case SDL_CONTROLLER_BUTTON_B: pad = PadButton::East; break;
+        case SDL_CONTROLLER_BUTTON_Y: pad = PadButton::North; break;
         case SDL_CONTROLLER_BUTTON_BACK: pad = PadButton::Back; break;
         default: break;
     }

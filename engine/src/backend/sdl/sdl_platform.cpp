@@ -35,6 +35,7 @@
 #include "engine/scene_director.h"
 #include "engine/time.h"
 #include "engine/verbose.h"
+#include "engine/window_mode.h"
 
 namespace engine {
 
@@ -250,6 +251,12 @@ void Platform::installHooks() {
     SpriteSheetCache::install();
     setDefaultSaveFolderProvider(&preferencePath);
     setWebAddressLauncher([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+    if (window_ != nullptr) {
+        installFullscreenSwitch({[this] { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; },
+                                 [this](bool on) {
+                                     if (isFullscreen() != on) toggleFullscreen();
+                                 }});
+    }
 }
 
 namespace {
@@ -322,6 +329,7 @@ void Platform::shutDown() {
     AudioEngine::instance().end();
     AudioEngine::install(nullptr);
     setWebAddressLauncher({});
+    installFullscreenSwitch({});
     // The save-folder provider stays: the settings store may still flush
     // into that folder after the window is gone, and it needs no SDL state.
     shots_.reset();
@@ -548,6 +556,7 @@ void Platform::toggleFullscreen() {
         std::fprintf(stderr, "quarn: cannot switch full screen: %s\n", SDL_GetError());
     }
     updateFrameSize();
+    noteFullscreenChanged(isFullscreen());
 }
 
 // Beside the settings in use, so that "--save-dir" moves the pictures too.

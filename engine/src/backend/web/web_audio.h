@@ -22,6 +22,7 @@ public:
 
     int play(const std::string& file, bool loop, float volume) override { return inner_->play(file, loop, volume); }
     void stop(int id) override { inner_->stop(id); }
+    void setVolume(int id, float volume) override { inner_->setVolume(id, volume); }
     void stopAll() override { inner_->stopAll(); }
     void preload(const std::string& file, std::function<void(bool ok)> done) override;
     void pauseAll() override { inner_->pauseAll(); }
