@@ -2,7 +2,9 @@
 // shipped level with the most characters as the game plays it (so a headless
 // run goes at least 300 times faster than real time), under 1 ms with 500
 // active characters, growing linearly with their number; and a whole level
-// played headless from its input script.
+// played headless from its input script. Also what drawing a level's frame
+// costs SDL's software renderer (the desktop's cheapest setup): at 60 frames
+// a second every millisecond here is 6 % of a core.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "characters/character.h"
 #include "characters/player.h"
 #include "engine/headless.h"
+#include "engine/offscreen.h"
 #include "engine/ref.h"
 #include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
@@ -39,6 +42,7 @@ constexpr float kTile = 52.f;
 constexpr int kStressColumns = 22;
 constexpr int kStressLevel = 2;  // a plain level whose own characters are removed first
 constexpr long kMostRunFrames = 60 * 200;
+constexpr int kDrawWarmUpFrames = 120;  // past the level's start, the camera settled
 const engine::Vec2 kHeroHover(600.f, 620.f);
 
 DataStub* preparedData() {
@@ -145,6 +149,42 @@ void BM_FrameLoopBusiestLevel(benchmark::State& state) {
                    std::to_string(DataStub::getInstance()->characters.size()) + " characters");
 }
 BENCHMARK(BM_FrameLoopBusiestLevel)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// One frame of a level drawn by SDL's software renderer at the default
+// window size (1136 x 640), standing (range 1 = 0) or running right and
+// jumping: only the drawing is timed.
+void BM_DrawLevelFrameSoftware(benchmark::State& state) {
+    preparedData();
+    engine::OffscreenCanvas canvas;  // before the level: its labels lay out with the real fonts
+    RunningLevel running(static_cast<int>(state.range(0)));
+    if (running.scene() == nullptr) {
+        state.SkipWithError("the level does not build");
+        return;
+    }
+    const bool walking = state.range(1) != 0;
+    for (int i = 0; i < kDrawWarmUpFrames; ++i) running.frame(walking);
+    std::string error;
+    for (auto _ : state) {
+        running.frame(walking);
+        const Clock::time_point t0 = Clock::now();
+        if (!canvas.draw(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    const engine::DrawStats stats = canvas.lastFrameStats();
+    state.counters["calls"] = static_cast<double>(stats.drawCalls);
+    state.counters["blended"] = stats.blendedScreens();
+}
+BENCHMARK(BM_DrawLevelFrameSoftware)
+    ->ArgNames({"level", "walking"})
+    ->Args({2, 0})
+    ->Args({2, 1})
+    ->Args({5, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 // N walkers on screen, all active, with the hero among them.
 void BM_FrameLoopActiveCharacters(benchmark::State& state) {

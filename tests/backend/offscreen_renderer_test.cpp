@@ -11,6 +11,7 @@
 #include "engine/draw_cost.h"
 #include "engine/headless.h"
 #include "engine/offscreen.h"
+#include "engine/ref.h"
 #include "engine/resources/resource_log.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
@@ -131,6 +132,76 @@ TEST_F(OffscreenRendererTest, CountsLikeTheCountingRenderer) {
         EXPECT_EQ(counted.drawCalls, drawn.drawCalls);
         EXPECT_NEAR(counted.blendedScreens(), drawn.blendedScreens(), 1e-6);
         EXPECT_EQ(counted.clearSkipped, drawn.clearSkipped);
+    }
+}
+
+// w x h texels: the top `clearRows` clear, then `bandRows` of rising alpha,
+// the rest opaque; colours vary with the texel so that a texel off shows.
+Texture* layeredPicture(int w, int h, int clearRows, int bandRows, const std::string& name) {
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const int band = clearRows + bandRows;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+            p[0] = static_cast<uint8_t>(x * 7 + y);
+            p[1] = static_cast<uint8_t>(y * 5);
+            p[2] = static_cast<uint8_t>((x ^ y) * 3);
+            p[3] = y < clearRows ? 0 : y < band ? static_cast<uint8_t>((y - clearRows) * 6 + (x % 5)) : 255;
+        }
+    }
+    return Texture::create(w, h, std::move(rgba), name);
+}
+
+// The software renderer's shortcuts (a stretched picture made once and
+// copied, a large translucent picture drawn in cells) give the very pixels
+// SDL draws without them.
+TEST_F(OffscreenRendererTest, SoftwareShortcutsKeepThePicture) {
+    RefPtr<Texture> layered = layeredPicture(200, 180, 64, 40, "layered");
+    RefPtr<Texture> sky = layeredPicture(160, 150, 0, 0, "sky");
+    struct Case {
+        const char* name;
+        Texture* picture;
+        float scale;
+        Vec2 position;
+        bool backdrop;      // two copies side by side, as the far sky goes
+        bool fewerBlended;  // the cells leave pixels unblended
+    };
+    const Case cases[] = {
+        {"stretched past the left edge", layered.get(), 2.5f, Vec2(-37.3f, 40.6f), false, false},
+        {"stretched inside", layered.get(), 1.3f, Vec2(120.2f, 30.7f), false, false},
+        {"shrunk", layered.get(), 0.6f, Vec2(10.5f, 10.25f), false, false},
+        {"drawn in cells", layered.get(), 1.f, Vec2(30.4f, 20.8f), false, true},
+        {"drawn in cells past the top", layered.get(), 1.f, Vec2(180.f, 200.5f), false, true},
+        {"a backdrop of two stretched copies", sky.get(), 2.5f, Vec2(-13.3f, -20.1f), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene_->removeAllChildren();
+        if (!c.backdrop) scene_->addChild(ColorLayer::create(Color4{30, 90, 160, 255}, 400, 300));
+        for (int copy = 0; copy < (c.backdrop ? 2 : 1); ++copy) {
+            Sprite* sprite = Sprite::createWithTexture(c.picture, Rect(0, 0, c.picture->size().width, c.picture->size().height));
+            sprite->setAnchor(Vec2());
+            sprite->setScale(c.scale);
+            sprite->setPosition(c.position.x + static_cast<float>(copy) * c.picture->size().width * c.scale, c.position.y);
+            scene_->addChild(sprite);
+        }
+        driver_.run(1);
+        RgbaImage with, without;
+        std::string error;
+        canvas_.setSoftwareShortcuts(true);
+        ASSERT_TRUE(canvas_.capture(with, error)) << error;
+        const DrawStats fast = canvas_.lastFrameStats();
+        canvas_.setSoftwareShortcuts(false);
+        ASSERT_TRUE(canvas_.capture(without, error)) << error;
+        const DrawStats plain = canvas_.lastFrameStats();
+        canvas_.setSoftwareShortcuts(true);
+        EXPECT_TRUE(with.pixels == without.pixels);
+        if (c.fewerBlended) {
+            EXPECT_LT(fast.blendedScreens(), plain.blendedScreens() * 0.8);
+        }
+        if (c.backdrop) {
+            EXPECT_TRUE(fast.clearSkipped);
+        }
     }
 }
 

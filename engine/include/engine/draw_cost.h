@@ -16,6 +16,11 @@
 //     the call;
 //   - the clear is skipped when the first draw is an opaque quad that covers
 //     the whole output.
+// On SDL's software renderer the SDL renderer goes further, keeping the
+// picture the same: a stretched picture is stretched once and kept, and a
+// large translucent picture goes out in cells, clear ones not at all and
+// opaque ones unblended. Both cost it more geometry calls and fewer blended
+// pixels than counted here, so the counts are the worst case.
 
 #include <cstddef>
 #include <cstdint>

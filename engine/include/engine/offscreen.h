@@ -33,6 +33,12 @@ public:
     /// capture, then writes the picture as a PNG file.
     bool savePng(const std::string& path, std::string& error);
 
+    /// Whether the software renderer's shortcuts are taken (on by default):
+    /// pictures stretched once and kept, large translucent pictures drawn in
+    /// cells by their cover. Either way the picture is the same; tests
+    /// compare the two.
+    void setSoftwareShortcuts(bool on);
+
     /// SDL_RenderGeometry calls of the last capture (batching checks).
     uint64_t geometryCalls() const;
     /// What the last capture cost (draw_cost.h).

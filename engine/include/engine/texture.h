@@ -43,8 +43,11 @@ public:
     /// Whether every texel in a rectangle (texture pixels, origin top-left)
     /// is fully opaque; remembered per rectangle. Without pixels: isOpaque().
     bool isOpaqueRegion(const Rect& texels) const;
+    /// Whether every texel in a rectangle is fully transparent (false for an
+    /// empty rectangle and for a texture without pixels); remembered too.
+    bool isClearRegion(const Rect& texels) const;
     /// Frees the pixels once the backend has its own copy; which texels are
-    /// opaque stays known (one bit each).
+    /// opaque and which fully transparent stays known (one bit each).
     void dropPixels();
 
     TextureBackendHandle* backendHandle() const { return backend_.get(); }
@@ -56,8 +59,15 @@ private:
     std::string sourcePath_;
     std::unique_ptr<TextureBackendHandle> backend_;
     bool opaque_ = true;
+    using RegionAnswers = std::map<std::array<int, 4>, bool>;
+    std::array<int, 4> texelBounds(const Rect& texels) const;
+    /// Whether every texel of the rectangle has this alpha (bits: the
+    /// answer per texel once the pixels are gone); remembered in known.
+    bool regionAll(const Rect& texels, uint8_t alpha, const std::vector<uint8_t>& bits, RegionAnswers& known) const;
+
     std::vector<uint8_t> opaqueBits_;  // after dropPixels of a translucent picture: 1 = opaque texel
-    mutable std::map<std::array<int, 4>, bool> opaqueRegions_;
+    std::vector<uint8_t> clearBits_;   // likewise: 1 = fully transparent texel
+    mutable RegionAnswers opaqueRegions_, clearRegions_;
 };
 
 /// A rectangle of a texture as packed in a sheet.

@@ -10,18 +10,19 @@ namespace {
 
 constexpr uint8_t kOpaqueAlpha = 255;
 
-bool allOpaque(const std::vector<uint8_t>& rgba, int x0, int x1, int y0, int y1, int width) {
-    if (rgba.empty()) return true;
+// Whether every texel of the rectangle has this alpha.
+bool allAlpha(const std::vector<uint8_t>& rgba, uint8_t alpha, int x0, int x1, int y0, int y1, int width) {
     for (int y = y0; y < y1; ++y) {
         const uint8_t* row = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0)) * 4;
         for (int x = x0; x < x1; ++x, row += 4) {
-            if (row[3] != kOpaqueAlpha) return false;
+            if (row[3] != alpha) return false;
         }
     }
     return true;
 }
 
-bool allOpaqueBits(const std::vector<uint8_t>& bits, int x0, int x1, int y0, int y1, int width) {
+// Whether every bit of the rectangle is set.
+bool allBits(const std::vector<uint8_t>& bits, int x0, int x1, int y0, int y1, int width) {
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
@@ -46,35 +47,56 @@ bool Texture::init(int widthPixels, int heightPixels, std::vector<uint8_t> rgba,
     height_ = heightPixels;
     pixels_ = std::move(rgba);
     sourcePath_ = sourcePath;
-    opaque_ = allOpaque(pixels_, 0, width_, 0, height_, width_);
+    opaque_ = pixels_.empty() || allAlpha(pixels_, kOpaqueAlpha, 0, width_, 0, height_, width_);
     opaqueRegions_.clear();
+    clearRegions_.clear();
     opaqueBits_.clear();
+    clearBits_.clear();
     return true;
 }
 
 void Texture::dropPixels() {
     if (!opaque_ && !pixels_.empty()) {
-        opaqueBits_.assign((static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) + 7) / 8, 0);
+        const std::size_t bytes = (static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) + 7) / 8;
+        opaqueBits_.assign(bytes, 0);
+        clearBits_.assign(bytes, 0);
         for (std::size_t i = 0, n = pixels_.size() / 4; i < n; ++i) {
-            if (pixels_[i * 4 + 3] == kOpaqueAlpha) opaqueBits_[i / 8] = static_cast<uint8_t>(opaqueBits_[i / 8] | (1u << (i % 8)));
+            const uint8_t alpha = pixels_[i * 4 + 3];
+            const auto bit = static_cast<uint8_t>(1u << (i % 8));
+            if (alpha == kOpaqueAlpha) opaqueBits_[i / 8] = static_cast<uint8_t>(opaqueBits_[i / 8] | bit);
+            if (alpha == 0) clearBits_[i / 8] = static_cast<uint8_t>(clearBits_[i / 8] | bit);
         }
     }
     std::vector<uint8_t>().swap(pixels_);
 }
 
-bool Texture::isOpaqueRegion(const Rect& texels) const {
-    if (opaque_ || (pixels_.empty() && opaqueBits_.empty())) return opaque_;
+std::array<int, 4> Texture::texelBounds(const Rect& texels) const {
     const int x0 = std::clamp(static_cast<int>(std::floor(texels.minX())), 0, width_);
     const int y0 = std::clamp(static_cast<int>(std::floor(texels.minY())), 0, height_);
     const int x1 = std::clamp(static_cast<int>(std::ceil(texels.maxX())), 0, width_);
     const int y1 = std::clamp(static_cast<int>(std::ceil(texels.maxY())), 0, height_);
-    const std::array<int, 4> key{x0, y0, x1, y1};
-    auto known = opaqueRegions_.find(key);
-    if (known != opaqueRegions_.end()) return known->second;
-    const bool opaque = pixels_.empty() ? allOpaqueBits(opaqueBits_, x0, x1, y0, y1, width_)
-                                        : allOpaque(pixels_, x0, x1, y0, y1, width_);
-    opaqueRegions_.emplace(key, opaque);
-    return opaque;
+    return {x0, y0, x1, y1};
+}
+
+bool Texture::regionAll(const Rect& texels, uint8_t alpha, const std::vector<uint8_t>& bits, RegionAnswers& known) const {
+    const std::array<int, 4> key = texelBounds(texels);
+    auto found = known.find(key);
+    if (found != known.end()) return found->second;
+    const auto [x0, y0, x1, y1] = key;
+    const bool all = pixels_.empty() ? allBits(bits, x0, x1, y0, y1, width_) : allAlpha(pixels_, alpha, x0, x1, y0, y1, width_);
+    known.emplace(key, all);
+    return all;
+}
+
+bool Texture::isOpaqueRegion(const Rect& texels) const {
+    if (opaque_ || (pixels_.empty() && opaqueBits_.empty())) return opaque_;
+    return regionAll(texels, kOpaqueAlpha, opaqueBits_, opaqueRegions_);
+}
+
+bool Texture::isClearRegion(const Rect& texels) const {
+    if (opaque_ || (pixels_.empty() && clearBits_.empty())) return false;
+    const std::array<int, 4> box = texelBounds(texels);
+    return box[0] < box[2] && box[1] < box[3] && regionAll(texels, 0, clearBits_, clearRegions_);
 }
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/core_fixture.h"
 
 namespace engine_test {
@@ -111,6 +114,46 @@ TEST_F(Labels, MetricsComeFromTheInstalledHook) {
     TextLabel* label = TextLabel::create("hello", "f.ttf", 30);
     installFontMetrics(nullptr);
     EXPECT_EQ(label->contentSize(), Size(5, 30));
+}
+
+// 4 x 2 texels: column 0 clear, column 1 half covered, columns 2 and 3 opaque.
+Texture* fourColumns() {
+    std::vector<uint8_t> rgba(4 * 2 * 4, 255);
+    for (int y = 0; y < 2; ++y) {
+        rgba[static_cast<std::size_t>((y * 4 + 0) * 4 + 3)] = 0;
+        rgba[static_cast<std::size_t>((y * 4 + 1) * 4 + 3)] = 128;
+    }
+    return Texture::create(4, 2, std::move(rgba), "columns");
+}
+
+using TextureCover = CoreTest;
+
+TEST_F(TextureCover, ClearAndOpaqueRegionsBeforeAndAfterThePixelsGo) {
+    struct Case {
+        Rect texels;
+        bool clear, opaque;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 1, 2), true, false},
+        {Rect(0, 0, 2, 2), false, false},
+        {Rect(1, 0, 1, 1), false, false},
+        {Rect(2, 0, 2, 2), false, true},
+        {Rect(0.5f, 0, 0.2f, 1), true, false},  // a part of a texel is the whole texel
+        {Rect(4, 0, 2, 2), false, true},         // outside: nothing to blend
+        {Rect(0, 0, 0, 2), false, true},
+    };
+    Texture* texture = fourColumns();
+    for (bool dropped : {false, true}) {
+        if (dropped) texture->dropPixels();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(dropped ? "dropped, " : "kept, ") + std::to_string(c.texels.origin.x) + "," +
+                         std::to_string(c.texels.size.width));
+            EXPECT_EQ(texture->isClearRegion(c.texels), c.clear);
+            EXPECT_EQ(texture->isOpaqueRegion(c.texels), c.opaque);
+        }
+    }
+    Texture* opaque = Texture::create(2, 2, std::vector<uint8_t>(16, 255), "opaque");
+    EXPECT_FALSE(opaque->isClearRegion(Rect(0, 0, 2, 2)));
 }
 
 }  // namespace

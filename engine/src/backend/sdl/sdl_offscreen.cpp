@@ -35,7 +35,14 @@ bool OffscreenTarget::prepare(int width, int height, std::string& error) {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(target_, fonts_);
+    renderer_->setOutputFormat(surface_->format->format);
+    renderer_->setSoftwareShortcuts(shortcuts_);
     return true;
+}
+
+void OffscreenTarget::setSoftwareShortcuts(bool on) {
+    shortcuts_ = on;
+    if (renderer_) renderer_->setSoftwareShortcuts(on);
 }
 
 bool OffscreenTarget::draw(std::string& error) {
@@ -107,6 +114,8 @@ bool OffscreenCanvas::savePng(const std::string& path, std::string& error) {
     RgbaImage image;
     return capture(image, error) && writePngFile(path, image, error);
 }
+
+void OffscreenCanvas::setSoftwareShortcuts(bool on) { state_->target.setSoftwareShortcuts(on); }
 
 uint64_t OffscreenCanvas::geometryCalls() const {
     return state_->target.renderer() ? state_->target.renderer()->geometryCalls() : 0;

@@ -27,6 +27,7 @@ public:
     /// The same without reading the picture back.
     bool draw(std::string& error);
     SdlRenderer* renderer() const { return renderer_.get(); }
+    void setSoftwareShortcuts(bool on);
 
 private:
     bool prepare(int width, int height, std::string& error);
@@ -36,6 +37,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* target_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    bool shortcuts_ = true;
 };
 
 }  // namespace engine::sdl

@@ -237,6 +237,10 @@ bool Platform::startWindow() {
     verboseLog("renderer: %s", choice.c_str());
     traceStartUp("window and renderer");
     renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_);
+    if (SDL_BYTESPERPIXEL(windowFormat) == 4 && windowFormat != SDL_PIXELFORMAT_ARGB2101010) {
+        renderer_->setOutputFormat(windowFormat);
+    }
     // A screenshot asked for on the command line is drawn offscreen, like a
     // headless one, from the pictures' own pixels: keep them then.
     dropsPixels_ = options_.screenshotPath.empty();

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr uint64_t kLabelKeepFrames = 120;  // an undrawn label's picture is dropped after this
 constexpr uint64_t kLabelSweepEvery = 60;   // frames between sweeps
+constexpr int kCoverSplitArea = 128 * 128;  // pixels: smaller blended pictures go out whole
+constexpr int kCoverCell = 32;              // texels, the side of a cell of a split picture
 // The window's own pixel format on X11 and what OpenGL takes as it is: an
 // opaque picture is then copied, not converted, every frame.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -131,17 +134,30 @@ private:
 };
 
 void SdlRenderer::release(const TextureBinding::Entry& entry) {
+    forgetCovers(entry.texture);
     if (entry.slot.page) {
+        stretches_.forget(entry.slot.page, &entry.slot.room);
         atlas_.release(entry.slot);
     } else if (entry.texture) {
+        stretches_.forget(entry.texture, nullptr);
         SDL_DestroyTexture(entry.texture);
     }
 }
 
+void SdlRenderer::forgetCovers(const SDL_Texture* texture) {
+    for (auto it = covers_.begin(); it != covers_.end();) {
+        it = it->first.texture == texture ? covers_.erase(it) : std::next(it);
+    }
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* target, FontLibrary* fonts)
-    : target_(target), fonts_(fonts), atlas_(target, kTextureFormat) {
+    : target_(target), fonts_(fonts), atlas_(target, kTextureFormat), stretches_(target) {
     assert(target);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(target_, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
+                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    shortcuts_ = software_;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -173,6 +189,7 @@ void SdlRenderer::beginFrame(const FrameInfo& info) {
     // Cleared when the first run of draws goes out, unless it hides it all.
     clearPending_ = true;
     cover_.reset();
+    drawnBeforeClear_.clear();
     clearColor_ = info.clearColor;
 }
 
@@ -188,7 +205,18 @@ void SdlRenderer::clearUnlessCovered() {
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-    SDL_RenderClear(target_);
+    if (drawnBeforeClear_.empty()) {
+        SDL_RenderClear(target_);
+        return;
+    }
+    // Opaque copies already went out: the clear fills the rest around them.
+    std::vector<SDL_Rect> rest{SDL_Rect{0, 0, outputWidth_, outputHeight_}}, cut;
+    for (const SDL_Rect& drawn : drawnBeforeClear_) {
+        cut.clear();
+        for (const SDL_Rect& r : rest) subtract(r, drawn, cut);
+        rest.swap(cut);
+    }
+    if (!rest.empty()) SDL_RenderFillRects(target_, rest.data(), static_cast<int>(rest.size()));
 }
 
 void SdlRenderer::endFrame() {
@@ -198,6 +226,7 @@ void SdlRenderer::endFrame() {
     stats_.drawCalls = geometryCalls_;
     lastStats_ = stats_;
     if (frames_ % kLabelSweepEvery == 0) {
+        stretches_.sweep(frames_);
         for (auto it = labels_.begin(); it != labels_.end();) {
             if (it->second.lastUsed + kLabelKeepFrames < frames_) {
                 dropLabelPicture(it->second);
@@ -248,21 +277,39 @@ const TextureBinding::Entry* SdlRenderer::textureOf(const Texture& texture) {
     return &binding->add(entry);
 }
 
-void SdlRenderer::append(SDL_Texture* texture, const SDL_Rect* area, const DrawMode& mode, const Vertex* vertices,
-                         std::size_t count) {
-    if (outsideOutput(vertices, count, mapping_)) return;
-    if (batchOpen_ && (texture != batchTexture_ || !batchMode_.accepts(mode))) flush();
-    if (!batchOpen_) batchMode_ = mode;
-    if (clearPending_) cover_.add(vertices, count, batchMode_, mapping_);
+void SdlRenderer::openBatch(SDL_Texture* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count,
+                            const SDL_Rect* copyPlace, bool sameModeOnly) {
+    if (batchOpen_ && (texture != batchTexture_ || !batchMode_.accepts(mode) || (sameModeOnly && batchMode_ != mode))) {
+        flush();
+    }
+    if (!batchOpen_) {
+        batchMode_ = mode;
+        batchOnlyCopies_ = true;
+        batchCopies_.clear();
+    }
     batchTexture_ = texture;
     batchOpen_ = true;
+    if (copyPlace) {
+        batchCopies_.push_back(*copyPlace);
+    } else {
+        batchOnlyCopies_ = false;
+    }
+    if (!vertices) return;
+    if (clearPending_) cover_.add(vertices, count, batchMode_, mapping_);
+    if (batchMode_.blended) stats_.blendedPixels += coveredPixels(vertices, count, mapping_);
+}
+
+void SdlRenderer::append(SDL_Texture* texture, const SDL_Rect* area, const Texture* picture, const DrawMode& mode,
+                         const Vertex* vertices, std::size_t count) {
+    if (outsideOutput(vertices, count, mapping_)) return;
     uvMap_ = UvMap();
     if (area) {
         const float pw = static_cast<float>(AtlasPages::kPageWidth), ph = static_cast<float>(AtlasPages::kPageHeight);
         uvMap_ = UvMap{static_cast<float>(area->x) / pw, static_cast<float>(area->y) / ph,
                        static_cast<float>(area->w) / pw, static_cast<float>(area->h) / ph};
     }
-    if (batchMode_.blended) stats_.blendedPixels += coveredPixels(vertices, count, mapping_);
+    const bool mayStretch = shortcuts_ && texture && !mode.nearest && regions_.back().size() == 1 &&
+                            regions_.back()[0].w == outputWidth_ && regions_.back()[0].h == outputHeight_;
     batch_.reserve(batch_.size() + count);
     std::size_t i = 0;
     while (i < count) {
@@ -273,7 +320,6 @@ void SdlRenderer::append(SDL_Texture* texture, const SDL_Rect* area, const DrawM
         // software renderer turns such a quad back into one rectangle copy,
         // about seven times faster than filling two triangles.
         const bool quad = i + 6 <= count && samePlace(v[0], v[3]) && samePlace(v[2], v[4]);
-        const int base = static_cast<int>(batch_.size());
         if (quad && outsideOutput(v, 6, mapping_)) {
             i += 6;
             continue;
@@ -281,19 +327,197 @@ void SdlRenderer::append(SDL_Texture* texture, const SDL_Rect* area, const DrawM
         if (quad) {
             const SDL_Vertex a = toSdlVertex(v[0]), b = toSdlVertex(v[1]), c = toSdlVertex(v[2]), d = toSdlVertex(v[5]);
             const bool cutAlongAc = (c.position.x - a.position.x) * (c.position.y - a.position.y) > 0.f;
-            if (cutAlongAc) {
-                batch_.insert(batch_.end(), {a, b, c, d});
-            } else {
-                batch_.insert(batch_.end(), {b, c, d, a});
+            const SDL_Vertex corners[4] = {cutAlongAc ? a : b, cutAlongAc ? b : c, cutAlongAc ? c : d,
+                                           cutAlongAc ? d : a};
+            SDL_Texture* copy = mayStretch ? stretchedCopy(texture, mode, corners) : nullptr;
+            if (!copy && picture && shortcuts_ && mode.blended && appendByCover(texture, area, *picture, mode, v, corners)) {
+                i += 6;
+                continue;
             }
+            openBatch(copy ? copy : texture, mode, v, 6, copy ? &copyPlace_ : nullptr, false);
+            const int base = static_cast<int>(batch_.size());
+            batch_.insert(batch_.end(), std::begin(corners), std::end(corners));
+            if (copy) placeOnCopy(batch_.data() + base);
             for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
             i += 6;
         } else {
+            openBatch(texture, mode, v, 3, nullptr, false);
+            const int base = static_cast<int>(batch_.size());
             for (int k = 0; k < 3; ++k) batch_.push_back(toSdlVertex(v[k]));
             for (int k : {0, 1, 2}) indices_.push_back(base + k);
             i += 3;
         }
     }
+}
+
+// The rectangle copy SDL_RenderGeometry makes of an upright quad in its
+// software renderer: the source from the corners' texture coordinates,
+// truncated, cut to the texture; the destination truncated.
+bool SdlRenderer::copyRects(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_Rect& source, SDL_Rect& place) {
+    float x0 = quad[0].position.x, x1 = x0, y0 = quad[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : quad) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        y1 = std::max(y1, v.position.y);
+    }
+    if (!(x0 < x1 && y0 < y1)) return false;
+    // Corners by place: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
+    const SDL_Vertex* at[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (const SDL_Vertex& v : quad) {
+        const bool left = v.position.x == x0, right = v.position.x == x1;
+        const bool top = v.position.y == y0, bottom = v.position.y == y1;
+        if ((!left && !right) || (!top && !bottom)) return false;
+        at[top ? (left ? 0 : 1) : (left ? 3 : 2)] = &v;
+    }
+    for (const SDL_Vertex* corner : at) {
+        if (!corner) return false;
+    }
+    const SDL_Vertex& tl = *at[0];
+    const SDL_Vertex& tr = *at[1];
+    const SDL_Vertex& br = *at[2];
+    const SDL_Vertex& bl = *at[3];
+    const auto sameColor = [](const SDL_Color& p, const SDL_Color& q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+    };
+    const bool mapped = tl.tex_coord.x == bl.tex_coord.x && tr.tex_coord.x == br.tex_coord.x &&
+                        tl.tex_coord.y == tr.tex_coord.y && bl.tex_coord.y == br.tex_coord.y;
+    if (!mapped || !sameColor(tl.color, tr.color) || !sameColor(tl.color, br.color) || !sameColor(tl.color, bl.color)) {
+        return false;
+    }
+    int texw = 0, texh = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &texw, &texh) != 0) return false;
+    source.x = static_cast<int>(tl.tex_coord.x * static_cast<float>(texw));
+    source.y = static_cast<int>(tl.tex_coord.y * static_cast<float>(texh));
+    source.w = static_cast<int>(br.tex_coord.x * static_cast<float>(texw) - static_cast<float>(source.x));
+    source.h = static_cast<int>(br.tex_coord.y * static_cast<float>(texh) - static_cast<float>(source.y));
+    if (source.w <= 0 || source.h <= 0) return false;  // mirrored: SDL flips it in another path
+    const SDL_Rect whole{0, 0, texw, texh};
+    if (!SDL_IntersectRect(&source, &whole, &source)) return false;
+    place = SDL_Rect{static_cast<int>(tl.position.x), static_cast<int>(tl.position.y),
+                     static_cast<int>(br.position.x - tl.position.x), static_cast<int>(br.position.y - tl.position.y)};
+    return place.w > 0 && place.h > 0;
+}
+
+// The copy is stretched once in place of the stretch at every draw. Only
+// linear stretches (SDL samples nearest ones one way or another depending on
+// where the picture lies) and only unclipped: SDL narrows the source of a
+// clipped stretch, which a copy cannot follow.
+// An unblended, untinted copy is kept in the output's own format: drawing
+// it is then a plain memory copy, and the output keeps the same values.
+SDL_Texture* SdlRenderer::stretchedCopy(SDL_Texture* texture, const DrawMode& mode, const SDL_Vertex (&quad)[4]) {
+    SDL_Rect source, place;
+    if (!copyRects(texture, quad, source, place) || (place.w == source.w && place.h == source.h)) return nullptr;
+    copyPlace_ = place;
+    const SDL_Color& c = quad[0].color;
+    const bool plain = !mode.blended && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    return stretches_.stretched(texture, source, place.w, place.h, plain ? outputFormat_ : 0, frames_);
+}
+
+// The quad's corners on the copy's whole pixels, the copy's corners in turn.
+void SdlRenderer::placeOnCopy(SDL_Vertex* corners) const {
+    const float x0 = static_cast<float>(copyPlace_.x), y0 = static_cast<float>(copyPlace_.y);
+    const float x1 = static_cast<float>(copyPlace_.x + copyPlace_.w), y1 = static_cast<float>(copyPlace_.y + copyPlace_.h);
+    float midX = 0.f, midY = 0.f;
+    for (int k = 0; k < 4; ++k) {
+        midX += corners[k].position.x * 0.25f;
+        midY += corners[k].position.y * 0.25f;
+    }
+    for (int k = 0; k < 4; ++k) {
+        SDL_Vertex& v = corners[k];
+        const bool right = v.position.x > midX, bottom = v.position.y > midY;
+        v.position = SDL_FPoint{right ? x1 : x0, bottom ? y1 : y0};
+        v.tex_coord = SDL_FPoint{right ? 1.f : 0.f, bottom ? 1.f : 0.f};
+    }
+}
+
+// The cells of `source` (texture pixels), on the picture's own grid so that
+// the picture's answers for them are remembered; cells of one kind side by
+// side go as one.
+SdlRenderer::CellRuns SdlRenderer::cellsByCover(const SDL_Rect* area, const Texture& picture, const SDL_Rect& source) {
+    const int ox = area ? area->x : 0, oy = area ? area->y : 0;
+    enum class Kind { Clear, Opaque, Mixed };
+    CellRuns runs;
+    bool anyClear = false;
+    const auto close = [&](Kind kind, int x0, int x1, int y0, int y1) {
+        if (kind == Kind::Clear) return;
+        (kind == Kind::Opaque ? runs.opaque : runs.blended).push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    };
+    const int right = source.x + source.w, bottom = source.y + source.h;
+    for (int y = source.y; y < bottom;) {
+        const int y1 = std::min(bottom, ((y - oy) / kCoverCell + 1) * kCoverCell + oy);
+        int runStart = source.x;
+        Kind runKind = Kind::Clear;
+        for (int x = source.x; x < right;) {
+            const int x1 = std::min(right, ((x - ox) / kCoverCell + 1) * kCoverCell + ox);
+            const Rect texels(static_cast<float>(x - ox), static_cast<float>(y - oy), static_cast<float>(x1 - x),
+                              static_cast<float>(y1 - y));
+            const Kind kind = picture.isClearRegion(texels)    ? Kind::Clear
+                              : picture.isOpaqueRegion(texels) ? Kind::Opaque
+                                                               : Kind::Mixed;
+            if (x > source.x && kind != runKind) {
+                close(runKind, runStart, x, y, y1);
+                runStart = x;
+            }
+            runKind = kind;
+            anyClear = anyClear || kind == Kind::Clear;
+            x = x1;
+        }
+        close(runKind, runStart, right, y, y1);
+        y = y1;
+    }
+    runs.worthIt = anyClear || !runs.opaque.empty();
+    return runs;
+}
+
+// SDL's software renderer tests the alpha of every texel of a blended copy.
+// A large picture that is partly clear and partly opaque (the near hills)
+// goes out in cells instead: clear cells not at all, opaque ones unblended,
+// only the rest blended. Each cell copies the same texels to the same pixels
+// as the whole copy would, so the picture does not change.
+bool SdlRenderer::appendByCover(SDL_Texture* texture, const SDL_Rect* area, const Texture& picture,
+                                const DrawMode& mode, const Vertex* world, const SDL_Vertex (&quad)[4]) {
+    SDL_Rect source, place;
+    if (!copyRects(texture, quad, source, place) || source.w != place.w || source.h != place.h) return false;
+    if (source.w * source.h < kCoverSplitArea) return false;
+    const SDL_Color& c = quad[0].color;
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    const CoverKey key{texture, source.x, source.y, source.w, source.h};
+    auto known = covers_.find(key);
+    if (known == covers_.end()) known = covers_.emplace(key, cellsByCover(area, picture, source)).first;
+    const CellRuns& runs = known->second;
+    if (!runs.worthIt) return false;  // blended all over: one copy
+    int texw = 0, texh = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texw, &texh);
+    const DrawMode opaque{false, mode.nearest};
+    for (int opaqueRuns = 0; opaqueRuns < 2; ++opaqueRuns) {
+        for (const SDL_Rect& run : opaqueRuns ? runs.opaque : runs.blended) {
+            const float x0 = static_cast<float>(place.x + run.x - source.x);
+            const float y0 = static_cast<float>(place.y + run.y - source.y);
+            const float x1 = x0 + static_cast<float>(run.w), y1 = y0 + static_cast<float>(run.h);
+            if (x1 <= 0.f || y1 <= 0.f || x0 >= static_cast<float>(outputWidth_) || y0 >= static_cast<float>(outputHeight_)) {
+                continue;
+            }
+            openBatch(texture, opaqueRuns ? opaque : mode, nullptr, 0, nullptr, true);
+            if (!opaqueRuns) {
+                const float w = std::min(x1, static_cast<float>(outputWidth_)) - std::max(x0, 0.f);
+                const float h = std::min(y1, static_cast<float>(outputHeight_)) - std::max(y0, 0.f);
+                stats_.blendedPixels += static_cast<double>(w) * static_cast<double>(h);
+            }
+            // Half a texel in: SDL truncates coordinates times size to whole texels.
+            const float u0 = (static_cast<float>(run.x) + 0.5f) / static_cast<float>(texw);
+            const float v0 = (static_cast<float>(run.y) + 0.5f) / static_cast<float>(texh);
+            const float u1 = (static_cast<float>(run.x + run.w) + 0.5f) / static_cast<float>(texw);
+            const float v1 = (static_cast<float>(run.y + run.h) + 0.5f) / static_cast<float>(texh);
+            const int base = static_cast<int>(batch_.size());
+            batch_.insert(batch_.end(), {SDL_Vertex{{x0, y0}, c, {u0, v0}}, SDL_Vertex{{x1, y0}, c, {u1, v0}},
+                                         SDL_Vertex{{x1, y1}, c, {u1, v1}}, SDL_Vertex{{x0, y1}, c, {u0, v1}}});
+            for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+        }
+    }
+    // After the first cell's batch began: a run before it may still hide the clear.
+    if (clearPending_) cover_.add(world, 6, mode, mapping_);
+    return true;
 }
 
 SDL_Vertex SdlRenderer::toSdlVertex(const Vertex& v) const {
@@ -302,7 +526,17 @@ SDL_Vertex SdlRenderer::toSdlVertex(const Vertex& v) const {
 }
 
 void SdlRenderer::flush() {
-    clearUnlessCovered();
+    // A run of opaque stretched copies may be the first piece of a backdrop
+    // that the next run completes (two copies of the far sky can differ in
+    // width by a pixel): the clear waits, and whatever it clears later lies
+    // outside them.
+    const bool clearWaits = clearPending_ && batchOpen_ && batchOnlyCopies_ && !batchMode_.blended &&
+                            !batch_.empty() && !cover_.covers(mapping_);
+    if (clearWaits) {
+        drawnBeforeClear_.insert(drawnBeforeClear_.end(), batchCopies_.begin(), batchCopies_.end());
+    } else {
+        clearUnlessCovered();
+    }
     if (!batchOpen_) return;
     batchOpen_ = false;
     if (batch_.empty()) return;
@@ -331,14 +565,14 @@ void SdlRenderer::drawTexturedTriangles(const Node*, const Texture& texture, con
     const TextureBinding::Entry* entry = textureOf(texture);
     if (!entry || !entry->texture) return;
     count -= count % 3;
-    append(entry->texture, entry->slot.page ? &entry->slot.rect : nullptr, drawModeOf(&texture, vertices, count, mapping_),
+    append(entry->texture, entry->slot.page ? &entry->slot.rect : nullptr, &texture, drawModeOf(&texture, vertices, count, mapping_),
            vertices, count);
 }
 
 void SdlRenderer::drawSolidTriangles(const Node*, const Vertex* vertices, std::size_t count) {
     if (count < 3) return;
     count -= count % 3;
-    append(nullptr, nullptr, drawModeOf(nullptr, vertices, count, mapping_), vertices, count);
+    append(nullptr, nullptr, nullptr, drawModeOf(nullptr, vertices, count, mapping_), vertices, count);
 }
 
 SDL_Rect SdlRenderer::toPixelRect(const Rect& world) const {
@@ -383,6 +617,8 @@ void SdlRenderer::popClip() {
 // ---- labels ----
 
 void SdlRenderer::dropLabelPicture(LabelPicture& picture) {
+    if (picture.fill.page) stretches_.forget(picture.fill.page, &picture.fill.room);
+    if (picture.outline.page) stretches_.forget(picture.outline.page, &picture.outline.room);
     atlas_.release(picture.fill);
     atlas_.release(picture.outline);
     picture.fill = picture.outline = AtlasSlot();
@@ -451,7 +687,7 @@ void SdlRenderer::drawLabelQuad(const AtlasSlot& slot, const LabelPicture& pictu
     const Vertex tr{nodeToWorld.apply(Vec2(size.width, size.height)), Vec2(u, 0.f), color};
     const Vertex tl{nodeToWorld.apply(Vec2(0.f, size.height)), Vec2(0.f, 0.f), color};
     const Vertex quad[6] = {bl, br, tr, bl, tr, tl};
-    append(slot.page, &slot.rect, DrawMode(), quad, 6);
+    append(slot.page, &slot.rect, nullptr, DrawMode(), quad, 6);
 }
 
 void SdlRenderer::drawText(const Node* source, const TextLabel& label, const Transform& nodeToWorld,

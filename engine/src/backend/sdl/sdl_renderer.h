@@ -16,11 +16,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <SDL.h>
 
 #include "backend/sdl/sdl_atlas.h"
+#include "backend/sdl/sdl_stretch_cache.h"
 #include "engine/draw_cost.h"
 #include "engine/renderer.h"
 
@@ -61,6 +63,12 @@ public:
     /// Whether a picture's pixels are freed once its SDL texture has them
     /// (the window's renderer: no other renderer will ask for them).
     void setDropsPixelsAfterUpload(bool drops) { dropsPixels_ = drops; }
+    /// Whether SDL's software renderer is helped by stretched copies and
+    /// pictures split by their cover (on by default; no effect on other
+    /// renderers). The picture is the same either way.
+    void setSoftwareShortcuts(bool on) { shortcuts_ = on && software_; }
+    /// The pixel format of what it draws into, when known (0: unknown).
+    void setOutputFormat(Uint32 format) { outputFormat_ = format; }
 
     /// A world point (points, y up) to output pixels, with the mapping of the
     /// frame being drawn.
@@ -82,8 +90,25 @@ private:
     /// The SDL texture of a picture, made on first use; null when it cannot be made.
     const TextureBindingEntry* textureOf(const Texture& texture);
     /// area: where the picture lies in a shared page (null: the whole texture).
-    void append(SDL_Texture* texture, const SDL_Rect* area, const DrawMode& mode, const Vertex* vertices,
-                std::size_t count);
+    /// picture: the engine's texture, when it is one (not a label).
+    void append(SDL_Texture* texture, const SDL_Rect* area, const Texture* picture, const DrawMode& mode,
+                const Vertex* vertices, std::size_t count);
+    /// Makes (texture, mode) the open batch, and counts the draw's vertices
+    /// towards the frame's cover and blended pixels.
+    /// copyPlace: the primitive is a stretched copy going there; vertices
+    /// null: counted by the caller; sameModeOnly: no joining a call of
+    /// another mode.
+    void openBatch(SDL_Texture* texture, const DrawMode& mode, const Vertex* vertices, std::size_t count,
+                   const SDL_Rect* copyPlace, bool sameModeOnly);
+    bool copyRects(SDL_Texture* texture, const SDL_Vertex (&quad)[4], SDL_Rect& source, SDL_Rect& place);
+    /// A large blended picture drawn in cells by their cover; false when it
+    /// is not worth it.
+    bool appendByCover(SDL_Texture* texture, const SDL_Rect* area, const Texture& picture, const DrawMode& mode,
+                       const Vertex* world, const SDL_Vertex (&quad)[4]);
+    /// For a quad (its corners in any order) that SDL's software renderer
+    /// would stretch: its stretched copy (copyPlace_: where it goes), else null.
+    SDL_Texture* stretchedCopy(SDL_Texture* texture, const DrawMode& mode, const SDL_Vertex (&quad)[4]);
+    void placeOnCopy(SDL_Vertex* corners) const;
     bool placeCoverage(SDL_Surface* coverage, AtlasSlot& slot);
     void clearUnlessCovered();
     SDL_Vertex toSdlVertex(const Vertex& v) const;
@@ -115,6 +140,31 @@ private:
     };
     UvMap uvMap_;  // the open draw's picture in its texture
     AtlasPages atlas_;
+    StretchCache stretches_;
+    bool software_ = false;   // SDL's software renderer (with target textures)
+    bool shortcuts_ = false;  // setSoftwareShortcuts
+    SDL_Rect copyPlace_{};
+    Uint32 outputFormat_ = 0;
+    bool batchOnlyCopies_ = false;           // the open batch holds stretched copies alone
+    std::vector<SDL_Rect> batchCopies_;      // their places
+    std::vector<SDL_Rect> drawnBeforeClear_;  // copies out while the clear waits
+    // How the large blended pictures drawn so far split into cells. A
+    // picture in a shared page is dropped from it with all the page's
+    // entries, which is rare (a picture's last sprite gone).
+    struct CoverKey {
+        const SDL_Texture* texture;
+        int x, y, w, h;
+        bool operator<(const CoverKey& o) const {
+            return std::tie(texture, x, y, w, h) < std::tie(o.texture, o.x, o.y, o.w, o.h);
+        }
+    };
+    struct CellRuns {
+        std::vector<SDL_Rect> blended, opaque;  // texture pixels
+        bool worthIt = false;                  // some cells are clear or opaque
+    };
+    static CellRuns cellsByCover(const SDL_Rect* area, const Texture& picture, const SDL_Rect& source);
+    void forgetCovers(const SDL_Texture* texture);
+    std::map<CoverKey, CellRuns> covers_;
     bool batchOpen_ = false;
     std::vector<SDL_Vertex> batch_;
     std::vector<int> indices_;
