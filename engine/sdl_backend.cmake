@@ -6,7 +6,6 @@ if(EMSCRIPTEN)
 endif()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 
@@ -15,4 +14,4 @@ add_library(engine_sdl STATIC ${ENGINE_SDL_SOURCES})
 target_include_directories(engine_sdl PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(engine_sdl
   PUBLIC engine
-  PRIVATE quarn_warnings PkgConfig::SDL2 PkgConfig::SDL2_IMAGE PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER)
+  PRIVATE quarn_warnings PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER)

@@ -7,7 +7,7 @@ QUARN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 QUARN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev zlib1g-dev libpng-dev libvorbis-dev
   xvfb xauth xdotool
   dpkg-dev file appstream desktop-file-utils
@@ -17,7 +17,7 @@ QUARN_PACKAGES=(
 # checks it makes of the package (lintian among them).
 QUARN_PACKAGING_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev zlib1g-dev libpng-dev libvorbis-dev
   dpkg-dev file appstream desktop-file-utils lintian
 )

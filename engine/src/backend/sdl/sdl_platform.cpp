@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "backend/sdl/sdl_fonts.h"
 #include "backend/sdl/sdl_input.h"
@@ -28,6 +27,7 @@
 #include "engine/platform.h"
 #include "engine/resources/audio_engine.h"
 #include "engine/resources/file_access.h"
+#include "engine/resources/rgba_image.h"
 #include "engine/resources/picture_cache.h"
 #include "engine/resources/settings_store.h"
 #include "engine/resources/sprite_sheet_cache.h"
@@ -126,7 +126,6 @@ private:
     SceneDirector& director_ = *SceneDirector::instance();
 
     bool sdlStarted_ = false;
-    bool imageStarted_ = false;
     std::unique_ptr<sdl::FontLibrary> fonts_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -204,7 +203,9 @@ bool Platform::startWindow() {
         reportNoDisplay();
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // Game controllers start after the first frame is shown (they take a
+    // few milliseconds); SDL then reports the pads already plugged in.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quarn: cannot start the video system: %s\n", SDL_GetError());
         return false;
     }
@@ -214,7 +215,6 @@ bool Platform::startWindow() {
         return false;
     }
     traceStartUp("video system");
-    imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
 
     const ContextAttributes attributes = app_.contextAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.redBits);
@@ -309,14 +309,17 @@ void Platform::installAudio() {
     AudioEngine::install(std::move(audio));
 }
 
+// Through the game's own picture reader: a library for this one picture
+// would cost every start its loading time.
 void Platform::setWindowIcon() {
-    if (!imageStarted_) return;
-    const std::string path = FileAccess::instance().fullPath(kWindowIcon);
-    if (path.empty()) return;
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
+    RgbaImage image;
+    std::string error;
+    if (!loadPictureFile(kWindowIcon, image, error)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void Platform::updateFrameSize() {
@@ -344,9 +347,8 @@ void Platform::shutDown() {
     sdlRenderer_ = nullptr;
     window_ = nullptr;
     fonts_.reset();
-    if (imageStarted_) IMG_Quit();
     if (sdlStarted_) SDL_Quit();
-    imageStarted_ = sdlStarted_ = false;
+    sdlStarted_ = false;
 }
 
 // ---- the loop ----
@@ -452,6 +454,8 @@ int Platform::runWindowed() {
                 traceStartUp("first present");
                 app_.onFirstFrameShown();
                 traceStartUp("the rest of the content");
+                if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) verboseLog("no game controllers: %s", SDL_GetError());
+                traceStartUp("game controllers");
             }
         }
         if (isVerbose()) reportEverySecond(now);
