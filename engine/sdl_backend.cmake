@@ -14,4 +14,6 @@ add_library(engine_sdl STATIC ${ENGINE_SDL_SOURCES})
 target_include_directories(engine_sdl PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(engine_sdl
   PUBLIC engine
-  PRIVATE quarn_warnings PkgConfig::SDL2 PkgConfig::SDL2_TTF PkgConfig::SDL2_MIXER)
+  PRIVATE quarn_warnings PkgConfig::SDL2 PkgConfig::SDL2_TTF)
+# SDL_mixer is opened at run time (sdl_mixer_library.h): its header only.
+target_include_directories(engine_sdl PRIVATE ${SDL2_MIXER_INCLUDE_DIRS})

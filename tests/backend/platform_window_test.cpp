@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/color_layer.h"
 #include "engine/platform.h"
 #include "engine/resources/audio_engine.h"
+#include "engine/resources/late_audio_engine.h"
 #include "engine/resources/settings_store.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
@@ -56,8 +58,17 @@ TEST(PlatformWindow, DummyWindowRunsAtSixtyStepsASecondWithoutSound) {
     options.screenshotPath = ::testing::TempDir() + "quarn_dummy_window_" + std::to_string(getpid()) + ".png";
     options.screenshotFrame = 10;
     std::remove(options.screenshotPath.c_str());
+    // The sound opens once the first frame is shown; a stand-in waits until then.
     bool silent = true;
-    options.beforeFrame = [&](long) { silent = silent && dynamic_cast<SilentAudioEngine*>(&AudioEngine::instance()); };
+    uint64_t standInFrames = 0;
+    options.beforeFrame = [&](long) {
+        if (dynamic_cast<LateAudioEngine*>(&AudioEngine::instance())) {
+            ++standInFrames;
+            silent = silent && standInFrames == SceneDirector::instance()->frameNumber() + 1;
+        } else {
+            silent = silent && dynamic_cast<SilentAudioEngine*>(&AudioEngine::instance());
+        }
+    };
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(runPlatform(app, options), 0);
@@ -66,6 +77,7 @@ TEST(PlatformWindow, DummyWindowRunsAtSixtyStepsASecondWithoutSound) {
     EXPECT_EQ(app.launchedFrameSize, Size(640, 360));
     EXPECT_EQ(SceneDirector::instance()->frameNumber(), 30u);
     EXPECT_TRUE(silent) << "no audio device: the silent engine plays";
+    EXPECT_LE(standInFrames, 1u) << "the sound opens after the first frame is shown";
     // Paced, not as fast as possible: 30 steps cannot take much less than half a second.
     EXPECT_GT(seconds, 0.9 * 30.0 / 60.0);
     std::FILE* shot = std::fopen(options.screenshotPath.c_str(), "rb");

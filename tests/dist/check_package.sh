@@ -28,10 +28,12 @@ done
 stray="$(grep -vE '^/(usr/?|usr/(bin|games)/?|usr/(bin|games)/quarn|usr/share/?|usr/share/(quarn|applications|metainfo|icons|man|doc)(/.*)?)$' "$tmp/listing" || true)"
 [ -z "$stray" ] || dist_fail "$deb ships files outside the game's folders: $(echo "$stray" | head -5)"
 
-# Every library the program needs comes from a package in Depends.
+# Every library the program needs comes from a package in Depends, the one
+# it opens while running (the sound mixer) too.
 depends="$(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -x "$deb" "$tmp/root"
-for lib in $(readelf -d "$tmp/root$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+opened_later=libSDL2_mixer-2.0.so.0
+for lib in $(readelf -d "$tmp/root$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p') $opened_later; do
   owners="$(dpkg -S "*/$lib" 2>/dev/null | sed -n 's/^\([^:,]*\).*/\1/p' | sort -u)"
   [ -n "$owners" ] || dist_fail "no installed Debian package ships $lib"
   found=no

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/resources/audio_engine.h"
+#include "engine/resources/late_audio_engine.h"
 #include "engine/resources/resource_log.h"
 #include "engine/resources/web_address.h"
 
@@ -89,6 +90,39 @@ TEST_F(SilentAudioTest, PauseResumeAndEnd) {
   audio.end();
   EXPECT_EQ(audio.play("a.ogg", false, 1), AudioEngine::kInvalidId);
 }
+
+// Music asked for before the sound opens plays once it has: the preload
+// waits in the stand-in and its callback reaches the real engine.
+TEST_F(SilentAudioTest, LateEngineHandsItsPreloadsAndPauseToTheRealOne) {
+  AudioEngine::install(std::make_unique<LateAudioEngine>());
+  std::vector<bool> answers;
+  int musicId = AudioEngine::kInvalidId;
+  AudioEngine::instance().preload("sound/music_1.ogg", [&](bool ok) {
+    answers.push_back(ok);
+    musicId = AudioEngine::instance().play("sound/music_1.ogg", true, 1.0f);
+  });
+  EXPECT_EQ(AudioEngine::instance().play("sound/Coin.ogg", false, 1.0f), AudioEngine::kInvalidId);
+  AudioEngine::instance().pauseAll();
+  EXPECT_TRUE(answers.empty());
+
+  auto real = std::make_unique<SilentAudioEngine>();
+  real->setAllFilesPlayable(true);
+  SilentAudioEngine* opened = real.get();
+  LateAudioEngine::handOver(std::move(real));
+  EXPECT_EQ(&AudioEngine::instance(), opened);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_TRUE(opened->isPlaying(musicId));
+  EXPECT_TRUE(opened->isPaused());
+  EXPECT_EQ(opened->requests().size(), 3u);  // pause, preload, play; the early effect is gone
+
+  // Nothing came (no device): the waiting preloads fail on the silent engine.
+  AudioEngine::install(std::make_unique<LateAudioEngine>());
+  AudioEngine::instance().preload("sound/no_such_track.ogg", [&](bool ok) { answers.push_back(ok); });
+  LateAudioEngine::handOver(nullptr);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+  AudioEngine::install(nullptr);
+}
+
 
 using WebAddressTest = QuietLog;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::sdl {
 
@@ -68,13 +69,21 @@ bool AtlasPages::place(int w, int h, AtlasSlot& slot) {
         Page page;
         page.texture = SDL_CreateTexture(target_, format_, SDL_TEXTUREACCESS_STATIC, kPageWidth, kPageHeight);
         if (!page.texture) return false;
-        const std::vector<uint32_t> zero(static_cast<std::size_t>(kPageWidth) * kPageHeight, 0u);
-        SDL_UpdateTexture(page.texture, nullptr, zero.data(), kPageWidth * 4);
+        // SDL's software renderer hands out zeroed pages; a GPU's are undefined.
+        if (!zeroedPages()) {
+            const std::vector<uint32_t> zero(static_cast<std::size_t>(kPageWidth) * kPageHeight, 0u);
+            SDL_UpdateTexture(page.texture, nullptr, zero.data(), kPageWidth * 4);
+        }
         pages_.push_back(page);
         placed = placeOn(pages_.back(), w, h, slot);
     }
     if (placed) clear(slot);
     return placed;
+}
+
+bool AtlasPages::zeroedPages() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(target_, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 void AtlasPages::release(const AtlasSlot& slot) {

@@ -44,6 +44,7 @@ private:
     bool placeOn(Page& page, int w, int h, AtlasSlot& slot);
     bool reuse(int w, int h, AtlasSlot& slot);
     void clear(const AtlasSlot& slot);
+    bool zeroedPages() const;
 
     SDL_Renderer* target_;
     Uint32 format_;

@@ -9,6 +9,7 @@
 #include <SDL_mixer.h>
 
 #include "backend/sdl/master_limiter.h"
+#include "backend/sdl/sdl_mixer_library.h"
 #include "engine/desktop_audio.h"
 #include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
@@ -32,7 +33,7 @@ void limitMixedStream(void*, Uint8* stream, int bytes) {
 
 class MixerAudioEngine : public AudioEngine {
 public:
-    MixerAudioEngine() : channelOwner_(kEffectChannels, kInvalidId) {}
+    explicit MixerAudioEngine(const sdl::MixerLibrary& mix) : mix_(&mix), channelOwner_(kEffectChannels, kInvalidId) {}
     ~MixerAudioEngine() override { end(); }
     MixerAudioEngine(const MixerAudioEngine&) = delete;
     MixerAudioEngine& operator=(const MixerAudioEngine&) = delete;
@@ -43,10 +44,10 @@ public:
             return false;
         }
         subsystem_ = true;
-        Mix_Init(MIX_INIT_OGG);
+        mix_->init(MIX_INIT_OGG);
         mixInit_ = true;
-        if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
-            error = Mix_GetError();
+        if (mix_->openAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
+            error = SDL_GetError();
             // Shutting the audio subsystem down now would wait up to 100 ms
             // for its device-watching thread; SDL_Quit ends it at exit.
             subsystem_ = false;
@@ -54,13 +55,13 @@ public:
             return false;
         }
         deviceOpen_ = true;
-        Mix_AllocateChannels(kEffectChannels);
+        mix_->allocateChannels(kEffectChannels);
         // The limiter reads 16-bit samples; a device that took another format
         // plays the sounds at their mixed share, quieter but unclipped.
         Uint16 format = 0;
         int frequency = 0, channels = 0;
-        if (Mix_QuerySpec(&frequency, &format, &channels) == 1 && format == AUDIO_S16SYS) {
-            Mix_SetPostMix(limitMixedStream, nullptr);
+        if (mix_->querySpec(&frequency, &format, &channels) == 1 && format == AUDIO_S16SYS) {
+            mix_->setPostMix(limitMixedStream, nullptr);
         }
         return true;
     }
@@ -73,13 +74,13 @@ public:
     void stop(int id) override {
         if (ended_ || id == kInvalidId) return;
         if (id == musicId_) {
-            Mix_HaltMusic();
+            mix_->haltMusic();
             musicId_ = kInvalidId;
             return;
         }
         for (int channel = 0; channel < kEffectChannels; ++channel) {
             if (channelOwner_[static_cast<std::size_t>(channel)] != id) continue;
-            Mix_HaltChannel(channel);
+            mix_->haltChannel(channel);
             channelOwner_[static_cast<std::size_t>(channel)] = kInvalidId;
         }
     }
@@ -87,18 +88,18 @@ public:
     void setVolume(int id, float volume) override {
         if (ended_ || id == kInvalidId) return;
         if (id == musicId_) {
-            Mix_VolumeMusic(mixerVolume(volume));
+            mix_->volumeMusic(mixerVolume(volume));
             return;
         }
         for (int channel = 0; channel < kEffectChannels; ++channel) {
-            if (channelOwner_[static_cast<std::size_t>(channel)] == id) Mix_Volume(channel, mixerVolume(volume));
+            if (channelOwner_[static_cast<std::size_t>(channel)] == id) mix_->volume(channel, mixerVolume(volume));
         }
     }
 
     void stopAll() override {
         if (ended_) return;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix_->haltChannel(-1);
+        mix_->haltMusic();
         musicId_ = kInvalidId;
         std::fill(channelOwner_.begin(), channelOwner_.end(), kInvalidId);
     }
@@ -116,29 +117,29 @@ public:
 
     void pauseAll() override {
         if (ended_) return;
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        mix_->pause(-1);
+        mix_->pauseMusic();
     }
 
     void resumeAll() override {
         if (ended_) return;
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+        mix_->resume(-1);
+        mix_->resumeMusic();
     }
 
     void end() override {
         if (ended_) return;
         ended_ = true;
         if (deviceOpen_) {
-            Mix_HaltChannel(-1);
-            Mix_HaltMusic();
+            mix_->haltChannel(-1);
+            mix_->haltMusic();
         }
-        for (auto& entry : effects_) Mix_FreeChunk(entry.second);
-        for (auto& entry : music_) Mix_FreeMusic(entry.second);
+        for (auto& entry : effects_) mix_->freeEffect(entry.second);
+        for (auto& entry : music_) mix_->freeMusic(entry.second);
         effects_.clear();
         music_.clear();
-        if (deviceOpen_) Mix_CloseAudio();
-        if (mixInit_) Mix_Quit();
+        if (deviceOpen_) mix_->closeAudio();
+        if (mixInit_) mix_->quit();
         if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         deviceOpen_ = mixInit_ = subsystem_ = false;
     }
@@ -167,9 +168,9 @@ private:
     Mix_Music* music(const std::string& file, const std::string& path) {
         auto found = music_.find(path);
         if (found != music_.end()) return found->second;
-        Mix_Music* opened = Mix_LoadMUS(path.c_str());
+        Mix_Music* opened = mix_->loadMusic(path.c_str());
         if (!opened) {
-            report(file, std::string("cannot be decoded (") + Mix_GetError() + ")");
+            report(file, std::string("cannot be decoded (") + SDL_GetError() + ")");
             return nullptr;
         }
         checkStream(file, path);
@@ -180,9 +181,9 @@ private:
     Mix_Chunk* effect(const std::string& file, const std::string& path) {
         auto found = effects_.find(path);
         if (found != effects_.end()) return found->second;
-        Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* loaded = mix_->loadEffect(path.c_str());
         if (!loaded) {
-            report(file, std::string("cannot be decoded (") + Mix_GetError() + ")");
+            report(file, std::string("cannot be decoded (") + SDL_GetError() + ")");
             return nullptr;
         }
         checkStream(file, path);
@@ -194,18 +195,18 @@ private:
         const std::string path = locate(file);
         Mix_Music* m = path.empty() ? nullptr : music(file, path);
         if (!m) return kInvalidId;
-        Mix_VolumeMusic(mixerVolume(volume));
-        if (Mix_PlayMusic(m, -1) != 0) {
-            report(file, std::string("cannot be played (") + Mix_GetError() + ")");
+        mix_->volumeMusic(mixerVolume(volume));
+        if (mix_->playMusic(m, -1) != 0) {
+            report(file, std::string("cannot be played (") + SDL_GetError() + ")");
             return kInvalidId;
         }
         musicId_ = nextId_++;
         return musicId_;
     }
 
-    static int freeChannel() {
+    int freeChannel() const {
         for (int channel = 0; channel < kEffectChannels; ++channel) {
-            if (!Mix_Playing(channel)) return channel;
+            if (!mix_->playing(channel)) return channel;
         }
         return -1;
     }
@@ -219,13 +220,14 @@ private:
         // channel's last sound had.
         const int channel = freeChannel();
         if (channel < 0) return kInvalidId;  // every channel busy
-        Mix_Volume(channel, mixerVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, 0) != channel) return kInvalidId;
+        mix_->volume(channel, mixerVolume(volume));
+        if (mix_->playChannel(channel, chunk, 0) != channel) return kInvalidId;
         const int id = nextId_++;
         channelOwner_[static_cast<std::size_t>(channel)] = id;
         return id;
     }
 
+    const sdl::MixerLibrary* mix_;
     bool subsystem_ = false, mixInit_ = false, deviceOpen_ = false, ended_ = false;
     int nextId_ = 1;
     int musicId_ = kInvalidId;
@@ -238,7 +240,9 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioEngine> createDesktopAudioEngine(std::string& error) {
-    auto engine = std::make_unique<MixerAudioEngine>();
+    const sdl::MixerLibrary* mix = sdl::mixerLibrary(error);
+    if (!mix) return nullptr;
+    auto engine = std::make_unique<MixerAudioEngine>(*mix);
     if (!engine->open(error)) return nullptr;
     return engine;
 }

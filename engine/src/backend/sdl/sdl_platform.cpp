@@ -27,6 +27,7 @@
 #include "engine/platform.h"
 #include "engine/resources/audio_engine.h"
 #include "engine/resources/file_access.h"
+#include "engine/resources/late_audio_engine.h"
 #include "engine/resources/rgba_image.h"
 #include "engine/resources/picture_cache.h"
 #include "engine/resources/settings_store.h"
@@ -99,6 +100,7 @@ private:
     SDL_Window* openWindow();
     void installHooks();
     void installAudio();
+    void openAudio();
     void setWindowIcon();
     void updateFrameSize();
     void shutDown();
@@ -160,7 +162,6 @@ int Platform::run() {
     if (!options_.headless && !startWindow()) return kExitLaunchFailed;
     installHooks();
     installAudio();
-    traceStartUp("audio");
 
     director_.setRenderer(nullptr);  // drawing happens once per displayed frame, not per step
     if (options_.headless) {
@@ -298,15 +299,22 @@ std::unique_ptr<AudioEngine> openAudioQuietly(std::string& error) {
 
 }  // namespace
 
+// In a window the sound opens once the first frame is shown (openAudio);
+// a stand-in keeps what the game asks for until then.
 void Platform::installAudio() {
     if (options_.headless || options_.mute) {
         AudioEngine::install(nullptr);
         return;
     }
+    AudioEngine::install(std::make_unique<LateAudioEngine>());
+}
+
+void Platform::openAudio() {
+    if (options_.headless || options_.mute) return;
     std::string error;
     std::unique_ptr<AudioEngine> audio = openAudioQuietly(error);
     if (!audio) std::fprintf(stderr, "quarn: no audio device (%s); playing without sound\n", error.c_str());
-    AudioEngine::install(std::move(audio));
+    LateAudioEngine::handOver(std::move(audio));
 }
 
 // Through the game's own picture reader: a library for this one picture
@@ -456,6 +464,8 @@ int Platform::runWindowed() {
                 traceStartUp("the rest of the content");
                 if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) verboseLog("no game controllers: %s", SDL_GetError());
                 traceStartUp("game controllers");
+                openAudio();
+                traceStartUp("audio");
             }
         }
         if (isVerbose()) reportEverySecond(now);
