@@ -237,6 +237,16 @@ bool DataStub::getGemPickStatus(int level, int gem) { return settings().boolValu
 
 void DataStub::setGemPicked(int level, int gem) { settings().setBool(getGemKey(level, gem), true); }
 
+// Versioned like the settings: older builds never wrote it.
+bool DataStub::getAssistedWin(int level) {
+    return settings().boolValue("assisted_win_of_level_" + patch::to_string(level) + "_v1");
+}
+
+void DataStub::setAssistedWin(int level, bool assisted) {
+    const std::string key = "assisted_win_of_level_" + patch::to_string(level) + "_v1";
+    if (assisted || settings().hasKey(key)) settings().setBool(key, assisted);
+}
+
 void DataStub::logScreen(const std::string&) {}
 
 void DataStub::logEvent(const std::string&, const std::string&, const std::string&, int) {}

@@ -75,6 +75,10 @@ public:
     std::string getGemKey(int level, int gem);
     bool getGemPickStatus(int level, int gem);
     void setGemPicked(int level, int gem);
+    /// Whether the last win of the level was played with an assist on; the
+    /// level select marks such levels.
+    bool getAssistedWin(int level);
+    void setAssistedWin(int level, bool assisted);
 
     // Analytics hooks: they do nothing.
     void logScreen(const std::string& name);
@@ -121,6 +125,9 @@ public:
     // ---- Screen flow ----
     void showStage(StageType type, bool skipInterstitial);
     void gamePause(bool withSound);
+    /// A level plays at the assist's game speed (playing), everything else
+    /// (menus, overlays, pauses) at the full speed.
+    void applyGameSpeed(bool playing);
     void gameResume();
     /// The pause overlay's resume: back to the tutorial's own pause while the
     /// tutorial is up, otherwise gameResume.
@@ -217,6 +224,10 @@ public:
     // How the last level attempt ended, for the headless run summary; -1
     // while no level has ended.
     int lastOutcome = -1;
+    // An assist was on during a frame of the current level attempt.
+    bool assistedAttempt = false;
+    // An assist was on during a frame of any level of this run (the summary).
+    bool assistedRun = false;
 
     // The settings store every persisted value goes through.
     engine::SettingsStore& settings();

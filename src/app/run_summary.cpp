@@ -65,7 +65,7 @@ RunSummary collectRunSummary(int level, long frames) {
     summary.bullets = data.bulletNum;
     summary.gems = data.gemNum;
     summary.screen = screenOnDisplay();
-    summary.assist = PlayerSettings::anyAssist();
+    summary.assist = data.assistedRun || PlayerSettings::anyAssist();
     if (data.lastOutcome >= 0) summary.outcome = stageTypeName(static_cast<StageType>(data.lastOutcome));
     return summary;
 }

@@ -15,7 +15,7 @@ struct RunSummary {
     int gems = 0;
     std::string outcome = "none";  // or the name of how the last level ended
     std::string screen = "none";   // on display: title, levels, pre-level, level, final
-    bool assist = false;           // an assist of the settings is on
+    bool assist = false;           // an assist was on in a level of the run, or is on
 };
 
 /// The game's state now, from DataStub (counters are loaded if need be).

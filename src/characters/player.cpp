@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/data_stub.h"
+#include "app/player_settings.h"
 #include "app/game_constants.h"
 #include "characters/broken_brick.h"
 #include "engine/actions.h"
@@ -268,8 +269,9 @@ void Player::fire() {
 // ---- Damage, protection, star ----
 
 void Player::hurt() {
-    // A timed protection that ends during the star must not open a gap in it.
-    if (isProtected || isInvincible) return;
+    // A timed protection that ends during the star must not open a gap in it;
+    // the assist's invincibility takes no hurt at all.
+    if (isProtected || isInvincible || PlayerSettings::invincible()) return;
     isProtected = true;
     DataStub& d = data();
     d.initBloodNum();

@@ -99,6 +99,7 @@ bool GameScene::init(int levelNumber) {
     data.cacheBg(level);
     addBackgrounds();
 
+    data.assistedAttempt = false;
     data.characters.clear();
     data.blocksByTile.clear();
     data.pendingSpawns.clear();
@@ -199,6 +200,7 @@ GameScene::~GameScene() {
 
 void GameScene::onEnterTransitionFinished() {
     Layer::onEnterTransitionFinished();
+    if (level != 0) DataStub::getInstance()->applyGameSpeed(true);
     if (player != nullptr) player->protect_for_time(kEnterProtectSeconds);
     entered = true;
     // Sent on every start of level 1; nobody listens once the tutorial is done.
@@ -209,6 +211,7 @@ void GameScene::onEnterTransitionFinished() {
 
 void GameScene::onExitTransitionStarting() {
     Layer::onExitTransitionStarting();
+    if (level != 0) DataStub::getInstance()->applyGameSpeed(false);
     exiting = true;
 }
 
@@ -223,6 +226,7 @@ void GameScene::finish(float delay, const std::string& soundName) {
     data.initReachLevelNum();
     const int finished = data.currentLevelNum;
     const bool firstWin = finished >= data.reachLevelNum;
+    data.setAssistedWin(finished, data.assistedAttempt);
     if (firstWin) data.setReachLevelNum(clampLevel(finished + 1, DataStub::reachLevelNumMax));
 
     runAction(engine::ActionSequence::create({

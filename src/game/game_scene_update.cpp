@@ -10,6 +10,7 @@
 
 #include "app/data_stub.h"
 #include "app/game_constants.h"
+#include "app/player_settings.h"
 #include "app/visible_rect.h"
 #include "characters/broken_brick.h"
 #include "characters/bullet.h"
@@ -129,6 +130,10 @@ struct GameScene::CharacterTurn {
 
 void GameScene::update(float) {
     if (stopsBeforeFrame()) return;
+    if (level != 0 && PlayerSettings::anyAssist()) {
+        DataStub& data = *DataStub::getInstance();
+        data.assistedAttempt = data.assistedRun = true;
+    }
     // At the gate the clock no longer runs: reaching it wins over the clock
     // running out in the same frame.
     const bool atGate = player->position().x >= levelEndX;
@@ -173,6 +178,13 @@ bool GameScene::stopsBeforeFrame() const {
 bool GameScene::applyLeftWallAndFall(const FrameStart& start) {
     if (start.player.x < 0.f && player->velocity.x < 0.f) player->setPositionX(0.f);
     if (start.player.y < kFallDeathY) {
+        // The assist's invincible hero is put back where he last stood.
+        if (PlayerSettings::invincible()) {
+            player->setPosition(player->revivePosition);
+            player->velocity = Vec2();
+            DataStub::getInstance()->jumpHeld = false;
+            return true;
+        }
         player->letDying(StageType::Failed);
         return true;
     }

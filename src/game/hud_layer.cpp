@@ -47,6 +47,12 @@ constexpr float kWarningWobbleSeconds = 0.05f;
 constexpr float kWarningWobbleUp = 1.02f;
 constexpr float kWarningWobbleDown = 0.98f;
 
+// The mark that an assist is on, below the top-right panel.
+constexpr float kAssistMarkFontSize = 20.f;  // points
+constexpr int kAssistMarkOutline = 2;        // points
+const engine::Color4 kAssistMarkColor{120, 230, 255, 255};
+const Vec2 kAssistMarkOffset(-16.f, -118.f);  // from the top-right corner
+
 constexpr int kFramesPerSecond = 60;
 constexpr int kClockPickupSeconds = 50;
 
@@ -106,10 +112,21 @@ void HudLayer::buildLayout() {
     left_ = addButton("button/left.png", "button/left_pressed.png");
     jump_ = addButton("button/jump.png", "button/jump_pressed.png");
     fire_ = addButton("button/fire.png", "button/fire_pressed.png");
+    assistMark_ = engine::TextLabel::create("assist", kWarningFont, kAssistMarkFontSize);
+    if (assistMark_ != nullptr) {
+        assistMark_->setTextColor(kAssistMarkColor);
+        assistMark_->enableOutline(engine::Color4{0, 0, 0, 255}, kAssistMarkOutline);
+        assistMark_->setAnchor(Vec2(1.f, 1.f));
+        addChild(assistMark_, kHudZ);
+    }
     layOut();
     showTouchButtons();
+    showAssistMark();
     onViewChanged(this, [this] { layOut(); });
 }
+
+// Small and out of the way, but always there while an assist is on.
+void HudLayer::showAssistMark() { showNode(assistMark_, PlayerSettings::anyAssist()); }
 
 // Everything is placed from the visible area's corners and middle, again
 // whenever the window changes shape.
@@ -128,6 +145,7 @@ void HudLayer::layOut() {
     if (topRightPanel_ != nullptr) topRightPanel_->setPosition(VisibleRect::rightTop());
     if (clockBg != nullptr) clockBg->setPosition(VisibleRect::center());
     if (clockTxt != nullptr) clockTxt->setPosition(VisibleRect::center());
+    if (assistMark_ != nullptr) assistMark_->setPosition(VisibleRect::rightTop() + kAssistMarkOffset);
     split_ = static_cast<int>(leftBottom.x + kSplitOffset);
     rightEdge_ = VisibleRect::rightTop().x;
 }
@@ -476,6 +494,7 @@ void HudLayer::step() {
     if (data.timeLeft <= 0 && data.player != nullptr) data.player->letDying(StageType::TimeUp);
     showCounters();
     showHearts();
+    showAssistMark();
     keepJump();
 }
 

@@ -97,6 +97,7 @@ private:
     void layOut();
     void listen();
     void showTouchButtons();
+    void showAssistMark();
 
     bool touchBegan(const engine::Touch& touch);
     void touchMoved(const engine::Touch& touch);
@@ -119,6 +120,7 @@ private:
     engine::Node* topLeftPanel_ = nullptr;
     engine::Node* topRightPanel_ = nullptr;
     engine::Node* pauseSp_ = nullptr;
+    engine::TextLabel* assistMark_ = nullptr;
     ButtonPair left_;
     ButtonPair right_;
     ButtonPair jump_;

@@ -2,9 +2,11 @@
 
 #include <cassert>
 #include <cstdint>
+#include <string>
 
 #include "app/data_stub.h"
 #include "app/game_constants.h"
+#include "app/player_settings.h"
 #include "app/visible_rect.h"
 #include "engine/actions.h"
 #include "engine/clip_node.h"
@@ -15,6 +17,7 @@
 #include "engine/text_label.h"
 #include "game/game_scene.h"
 #include "game/hud_layer.h"
+#include "screens/menu_focus.h"
 
 namespace {
 
@@ -49,6 +52,10 @@ constexpr float kShrinkSeconds = 0.1f;
 constexpr float kFadeSeconds = 0.2f;
 
 int truncated(float v) { return static_cast<int>(v); }
+
+std::string labelOf(PlayAction action, int slot) {
+    return PlayerSettings::keyLabel(PlayerSettings::binding(action, slot));
+}
 
 engine::Action* popThen(bool& ready) {
     return engine::ActionSequence::create({
@@ -87,6 +94,9 @@ void TutorialLayer::listen() {
     // Bound to the layer too, so that a scene left halfway takes them along.
     showListener = engine::CustomEventListener::create(kShowTutorialEvent, [this](const engine::CustomEvent&) {
         DataStub& data = *DataStub::getInstance();
+        // Played by keys or a pad, the steps name what to press.
+        byKeys_ = MenuFocus::isShown();
+        byPad_ = byKeys_ && MenuFocus::padInUse();
         data.gamePause(true);
         showTutorial1();
         data.tutorialHoldsPause = step1Started;
@@ -102,6 +112,21 @@ bool TutorialLayer::pauseTapped(const Vec2& p) const {
     const auto* scene = dynamic_cast<const GameScene*>(parent());
     return scene != nullptr && scene->hud != nullptr && scene->hud->pausesAt(p);
 }
+
+std::string TutorialLayer::stepText(int step) const {
+    const char* const touchTexts[3] = {tutorialText1, tutorialText2, tutorialText3};
+    if (!byKeys_) return touchTexts[step - 1];
+    const int slot = byPad_ ? PlayerSettings::kPadSlot : 0;
+    switch (step) {
+        case 1: return "Move hero left and right with " + labelOf(PlayAction::Left, slot) + " and " +
+                       labelOf(PlayAction::Right, slot) + "!";
+        case 2: return "Hold " + labelOf(PlayAction::Jump, slot) + " down for higher jumps!";
+        default: return "Shoot at enemies with " + labelOf(PlayAction::Fire, slot) + "!";
+    }
+}
+
+// The hole shows a touch button; none while the buttons are hidden.
+int TutorialLayer::holeWidth(int width) const { return HudLayer::touchButtonsShown() ? width : 0; }
 
 void TutorialLayer::showNextTutorial() {
     if (step1Ready && !step2Started && !step2Ready) {
@@ -120,7 +145,7 @@ void TutorialLayer::showTutorial1() {
     step1Started = true;
     stencil = engine::ShapeNode::create();
 
-    const int w = truncated(data.moveButtonsPos.x + static_cast<float>(highlightMargin));
+    const int w = holeWidth(truncated(data.moveButtonsPos.x + static_cast<float>(highlightMargin)));
     drawStencil(w, 2 * highlightMargin,
                 Vec2(static_cast<float>(-w), static_cast<float>(truncated(data.moveButtonsPos.y) - highlightMargin)),
                 Vec2(static_cast<float>(w), 0.f));
@@ -130,7 +155,7 @@ void TutorialLayer::showTutorial1() {
     clipper->addChild(engine::ColorLayer::create(engine::Color4{0, 0, 0, kOverlayOpacity}));
     addChild(clipper);
 
-    label = engine::TextLabel::create(tutorialText1, kLabelFont, kLabelFontSize);
+    label = engine::TextLabel::create(stepText(1), kLabelFont, kLabelFontSize);
     if (label == nullptr) {
         step1Ready = true;  // no instruction to wait for
         return;
@@ -150,11 +175,11 @@ void TutorialLayer::showTutorial2() {
     step2Started = true;
 
     const float right = VisibleRect::right().x;
-    const int w = truncated(right - data.jumpButtonPos.x + static_cast<float>(highlightMargin));
+    const int w = holeWidth(truncated(right - data.jumpButtonPos.x + static_cast<float>(highlightMargin)));
     drawStencil(w, 2 * highlightMargin,
                 Vec2(right, static_cast<float>(truncated(data.jumpButtonPos.y) - highlightMargin)),
                 Vec2(static_cast<float>(-w), 0.f));
-    swapLabelText(tutorialText2, step2Ready);
+    swapLabelText(stepText(2), step2Ready);
 }
 
 void TutorialLayer::showTutorial3() {
@@ -166,15 +191,15 @@ void TutorialLayer::showTutorial3() {
     // The hole starts at the design width even when the view ends further
     // left, so there it stops short of the margin it keeps elsewhere.
     const float right = VisibleRect::right().x;
-    const int w =
-        truncated(right - data.fireButtonPos.x + static_cast<float>(highlightMargin) + kFireExtraMargin);
+    const int w = holeWidth(
+        truncated(right - data.fireButtonPos.x + static_cast<float>(highlightMargin) + kFireExtraMargin));
     drawStencil(w, 2 * highlightMargin,
                 Vec2(kDesignWidth, static_cast<float>(truncated(data.fireButtonPos.y) - highlightMargin)),
                 Vec2(static_cast<float>(-w), 0.f));
-    swapLabelText(tutorialText3, step3Ready);
+    swapLabelText(stepText(3), step3Ready);
 }
 
-void TutorialLayer::swapLabelText(const char* text, bool& ready) {
+void TutorialLayer::swapLabelText(const std::string& text, bool& ready) {
     if (label == nullptr) {
         ready = true;
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/geometry.h"
 #include "engine/layer.h"
 
@@ -17,7 +19,9 @@ class TextLabel;
 // (the HUD's key presses), and after the third step records itself as seen,
 // removes itself and resumes the game. It never swallows a touch, so the HUD
 // below keeps working. Positions are screen points (the game scene places the
-// layer like the HUD).
+// layer like the HUD). Started while keys or a pad are in use, its steps
+// name the keys (or buttons) to press and cut no hole where the touch
+// buttons are hidden.
 class TutorialLayer : public engine::Layer {
 public:
     /// A waiting tutorial (autoreleased); null when the layer cannot be
@@ -55,5 +59,12 @@ private:
     bool pauseTapped(const engine::Vec2& p) const;
     // Steps 2 and 3: the label shrinks and fades out, takes the new text,
     // comes back and pops, then the step is ready.
-    void swapLabelText(const char* text, bool& ready);
+    void swapLabelText(const std::string& text, bool& ready);
+    /// Step 1 to 3's instruction: about the touch buttons, or naming the
+    /// keys (or the pad's buttons) bound to the step's actions.
+    std::string stepText(int step) const;
+    int holeWidth(int width) const;
+
+    bool byKeys_ = false;
+    bool byPad_ = false;
 };

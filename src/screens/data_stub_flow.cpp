@@ -1,4 +1,5 @@
 #include "app/data_stub.h"
+#include "app/player_settings.h"
 #include "characters/player.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
@@ -17,7 +18,12 @@ engine::Scene* runningScene() { return engine::SceneDirector::instance()->runnin
 
 }  // namespace
 
+void DataStub::applyGameSpeed(bool playing) {
+    engine::SceneDirector::instance()->setStepShare(playing ? PlayerSettings::gameSpeed() : PlayerSettings::kFullGameSpeed);
+}
+
 void DataStub::showStage(StageType type, bool skipInterstitial) {
+    applyGameSpeed(false);
     lastOutcome = static_cast<int>(type);
     StageScene* panel = StageScene::createLayer(type, skipInterstitial);
     paused = true;
@@ -28,12 +34,14 @@ void DataStub::showStage(StageType type, bool skipInterstitial) {
 }
 
 void DataStub::gamePause(bool withSound) {
+    applyGameSpeed(false);
     paused = true;
     stopMusic();
     if (withSound) playSound("Pause On");
 }
 
 void DataStub::gameResume() {
+    applyGameSpeed(true);
     paused = false;
     playSound("Pause Off");
     playCurrentLevelMusic();
@@ -48,6 +56,7 @@ void DataStub::resumeFromPauseOverlay() {
 }
 
 void DataStub::showRevive() {
+    applyGameSpeed(false);
     ReviveLayer* offer = ReviveLayer::create(kReviveSeconds);
     if (offer == nullptr) return;
     offer->setTag(kOverlayTag);

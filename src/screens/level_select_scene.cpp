@@ -11,6 +11,7 @@
 #include "engine/resources/widgets.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
+#include "engine/text_label.h"
 #include "screens/begin_scene.h"
 #include "screens/menu_backdrop.h"
 #include "screens/menu_focus.h"
@@ -22,6 +23,12 @@ namespace {
 const engine::Color3 kSelectedPageDot{255, 211, 68};
 const engine::Vec2 kReturnButtonInset(30.f, -30.f);
 constexpr float kPageButtonInset = 20.f;
+// The mark of a win with an assist on, points from the tile's middle.
+const char* const kAssistMarkFont = "res/fonts/Walibi0615.ttf";
+constexpr float kAssistMarkFontSize = 18.f;
+constexpr int kAssistMarkOutline = 2;
+const engine::Color4 kAssistMarkColor{120, 230, 255, 255};
+const engine::Vec2 kAssistMarkBelowTile(0.f, -66.f);
 const char* const kPageButtonPictures[3] = {"button/levelleft.png", "button/levelleft_pressed.png",
                                             "button/levelleft_disable.png"};
 constexpr int kLastPage = LevelSelectScene::kPageCount - 1;
@@ -140,6 +147,7 @@ void LevelSelectScene::addPage(int pageIndex, int reachLevel) {
             // The disabled picture carries a padlock: the number would cover it.
             text->setVisible(level <= reachLevel);
         }
+        if (data.getAssistedWin(level)) addAssistMark(tile);
         // A drag that starts on a tile still turns the page.
         levelBtn->setSwallowTouches(false);
         if (level == reachLevel) data.noticeActionForNode(levelBtn);
@@ -152,6 +160,16 @@ void LevelSelectScene::addPage(int pageIndex, int reachLevel) {
         }
     }
     pageView_->addPage(page);
+}
+
+// Won with an assist on: said under the tile, so that nothing is hidden.
+void LevelSelectScene::addAssistMark(engine::Node* tile) {
+    engine::TextLabel* mark = engine::TextLabel::create("assist", kAssistMarkFont, kAssistMarkFontSize);
+    mark->setTextColor(kAssistMarkColor);
+    mark->enableOutline(engine::Color4{0, 0, 0, 255}, kAssistMarkOutline);
+    mark->setAnchor(engine::Vec2(0.5f, 0.5f));
+    mark->setPosition(kAssistMarkBelowTile);
+    tile->addChild(mark);
 }
 
 void LevelSelectScene::addPageButtons(int reachLevel) {

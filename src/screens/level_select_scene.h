@@ -37,6 +37,7 @@ public:
 private:
     void addPage(int pageIndex, int reachLevel);
     void addPageButtons(int reachLevel);
+    void addAssistMark(engine::Node* tile);
     void scrollBy(int pages);
     void focusFirstTileOf(std::size_t page);
     void showPageButtonsFor(std::size_t page);

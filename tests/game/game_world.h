@@ -31,6 +31,7 @@
 #include "game/hud_layer.h"
 #include "level/level_error.h"
 #include "level/tile_map_layer.h"
+#include "screens/menu_focus.h"
 #include "support/map_text.h"
 #include "support/test_world.h"
 
@@ -77,6 +78,11 @@ protected:
         data->currentMusicName.clear();
         data->currentMusicId = engine::AudioEngine::kInvalidId;
         for (bool& g : data->gemPicked) g = false;
+        data->assistedAttempt = data->assistedRun = false;
+        // The last input was no key: the touch buttons show, the tutorial
+        // speaks of them.
+        MenuFocus::noteInput(false);
+        MenuFocus::noteKeySource(engine::KeyCode::None);
         scene = nullptr;
     }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/player_settings.h"
 #include "app/scripted_input.h"
 #include "game/level_playback.h"
 #include "game_world.h"
@@ -126,6 +127,49 @@ TEST_F(ScriptedRunTest, SameScriptSameFinalState) {
     const Played second = play(scriptPath("level1_coins.txt"));
     EXPECT_EQ(first.hash, second.hash);
     EXPECT_EQ(first.hash, kRecordedCoinsRunHash);
+}
+
+// Assist at 50 %: the same route, its presses given at the same steps of the
+// game, takes twice the frames from the level's start and ends in the very
+// same state.
+TEST_F(ScriptedRunTest, AtHalfSpeedARouteTakesTwiceTheFramesToTheSameEnd) {
+    constexpr int kLevel = 3;
+    struct Result {
+        long entered = 0, frames = 0;
+        std::string outcome, hash;
+    };
+    auto playAt = [this](int speed) {
+        Result r;
+        freshSettings();
+        PlayerSettings::setGameSpeed(speed);
+        LevelPlayback playback(kLevel);
+        r.entered = playback.runUntilPlaying(kMostStartFrames);
+        std::ifstream in(routePath(kLevel));
+        std::ostringstream text;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            const long f = std::atol(line.c_str());
+            const long at = f <= r.entered ? f : r.entered + (f - r.entered) * PlayerSettings::kFullGameSpeed / speed;
+            text << at << line.substr(line.find(' ')) << "\n";
+        }
+        ScriptedInput script;
+        std::string error;
+        EXPECT_TRUE(script.parse(text.str(), "route", error)) << error;
+        const RunSummary summary = playback.run(script, 4 * goalFrame(routePath(kLevel)));
+        r.frames = playback.frames();
+        r.outcome = summary.outcome;
+        r.hash = playback.stateHash();
+        return r;
+    };
+    const Result full = playAt(PlayerSettings::kFullGameSpeed);
+    const Result half = playAt(50);
+    EXPECT_EQ(full.outcome, "FirstCompleted");
+    EXPECT_EQ(half.outcome, full.outcome);
+    EXPECT_EQ(half.entered, full.entered) << "the screens before the level run at full speed";
+    EXPECT_EQ(half.frames - half.entered, 2 * (full.frames - full.entered));
+    EXPECT_EQ(half.hash, full.hash);
+    PlayerSettings::setGameSpeed(PlayerSettings::kFullGameSpeed);
 }
 
 }  // namespace

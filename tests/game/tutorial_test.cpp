@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "engine/text_label.h"
 #include "game/tutorial_layer.h"
+#include "screens/menu_focus.h"
 #include "game_world.h"
 
 namespace {
@@ -391,6 +392,73 @@ TEST_F(TutorialTest, OnANarrowerViewTheFireHoleStopsAtTheDesignWidthLessItsWidth
             std::_Exit(problems.empty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Started while keys (or a pad) are in use, the steps name the bound keys (or
+// buttons) and cut no hole where the touch buttons are hidden; by touch they
+// speak of the buttons on the screen. The fire key that dismisses the last
+// step fires nothing.
+TEST_F(TutorialTest, TheStepsNameTheKeysThatStartedItAndTheLastOneFiresNothing) {
+    const struct {
+        const char* by;
+        bool keys;
+        KeyCode last;     // the key pressed before level 1 started
+        KeyCode dismiss;  // the key that dismisses each step (None: a tap on the fire button)
+        const char* texts[3];
+    } cases[] = {
+        {"touch", false, KeyCode::None, KeyCode::None, {tutorialText1, tutorialText2, tutorialText3}},
+        {"keyboard",
+         true,
+         KeyCode::Right,
+         KeyCode::LeftShift,
+         {"Move hero left and right with Left and Right!", "Hold Space down for higher jumps!",
+          "Shoot at enemies with Left Shift!"}},
+        {"pad",
+         true,
+         KeyCode::PadRight,
+         KeyCode::PadWest,
+         {"Move hero left and right with D-pad Left and D-pad Right!", "Hold Pad A down for higher jumps!",
+          "Shoot at enemies with Pad X!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.by);
+        freshSettings();
+        forgetState();
+        MenuFocus::noteInput(c.keys);
+        MenuFocus::noteKeySource(c.last);
+        TutorialLayer* t = playLevelOne();
+        ASSERT_NE(t, nullptr);
+        engine::RefPtr<TutorialLayer> keep(t);
+        data->initBulletNum();
+        const int bullets = data->bulletNum;
+        const bool* ready[3] = {&t->step1Ready, &t->step2Ready, &t->step3Ready};
+        for (int step = 0; step < 3; ++step) {
+            ASSERT_TRUE(settle(*ready[step]));
+            ASSERT_NE(t->label, nullptr);
+            EXPECT_EQ(t->label->text(), c.texts[step]);
+            if (!c.keys) {
+                EXPECT_GT(holeOnScreen(*t).size.width, 0.f);
+            } else {
+                Rect hole;
+                const bool drawn = t->clipper->stencilWorldRect(t->clipper->nodeToWorldTransform(), &hole);
+                EXPECT_TRUE(!drawn || hole.size.width <= 0.f) << "a hole where no button shows: " << describe(hole);
+            }
+            if (c.dismiss == KeyCode::None) {
+                driver->tap(data->fireButtonPos);
+            } else {
+                driver->keyDown(c.dismiss);
+                frame();
+                driver->keyUp(c.dismiss);
+            }
+            frame();
+        }
+        EXPECT_EQ(t->parent(), nullptr) << "the last step was not dismissed";
+        EXPECT_FALSE(data->paused);
+        frame(30);
+        EXPECT_EQ(data->bulletNum, bullets) << "the key that ended the tutorial fired";
+        EXPECT_EQ(soundCount("Fireball"), 0);
+        keep = nullptr;
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/scene.h"
 #include "engine/scene_director.h"
 #include "level/sp_info.h"
+#include "screens/menu_focus.h"
 #include "support/test_world.h"
 
 namespace screens_test {
@@ -98,6 +99,9 @@ protected:
         data->reviewTipShowedLoaded = data->tutorialShowedLoaded = false;
         data->currentMusicName.clear();
         data->currentMusicId = engine::AudioEngine::kInvalidId;
+        data->assistedAttempt = data->assistedRun = false;
+        MenuFocus::noteInput(false);
+        MenuFocus::noteKeySource(engine::KeyCode::None);
     }
 
     // Level `level` becomes a copy of the shipped level `shipped`.

@@ -13,6 +13,12 @@
 //   6. the release pool is drained.
 // The same queued inputs give the same frames, always.
 //
+// Slow motion (setStepShare): at a share below 100 % some frames only count
+// and draw; steps 1 to 4 run in those frames whose running sum of the share
+// reaches another 100 (at 50 %: every second frame, the first being frame 2).
+// Input queued meanwhile waits, in order, for the next frame that steps, so
+// the same inputs given at the same steps give the same game.
+//
 // Scene changes take effect at step 1 of the next frame:
 // - runScene / replaceScene(scene): the old scene gets onExitTransitionStarting,
 //   onExit and cleanup and is released; the new one gets onEnter and at once
@@ -105,6 +111,10 @@ public:
     void mainLoop();
     /// One frame, regardless of stopAnimation.
     void stepFrame();
+    /// The share of frames that step the game, percent (1 to 100; 100, the
+    /// default: every frame). Setting it starts the running sum afresh.
+    void setStepShare(int percent);
+    int stepShare() const { return stepShare_; }
     /// Frames completed (the frame being stepped has number frameNumber() + 1
     /// until step 5).
     uint64_t frameNumber() const { return frameNumber_; }
@@ -197,6 +207,8 @@ private:
     bool ended_ = false;
     bool inFrame_ = false;
     uint64_t frameNumber_ = 0;
+    int stepShare_ = 100;
+    int stepSum_ = 0;  // the share summed since the last frame that stepped
 
     Renderer* renderer_ = nullptr;
     Color4f clearColor_{0.f, 0.f, 0.f, 1.f};

@@ -11,6 +11,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int kFullStepShare = 100;  // percent: every frame steps
+
+}  // namespace
+
 SceneDirector* SceneDirector::instance() {
     // Never destroyed: nodes may be released during static destruction.
     static SceneDirector* director = new SceneDirector();
@@ -94,6 +100,11 @@ void SceneDirector::end() {
     }
 }
 
+void SceneDirector::setStepShare(int percent) {
+    stepShare_ = std::clamp(percent, 1, kFullStepShare);
+    stepSum_ = 0;
+}
+
 void SceneDirector::mainLoop() {
     if (ended_ || !animating_) return;
     stepFrame();
@@ -103,10 +114,14 @@ void SceneDirector::stepFrame() {
     assert(!inFrame_ && "stepFrame inside a frame");
     if (inFrame_ || ended_) return;
     inFrame_ = true;
-    sceneStep();
-    inputStep();
-    scheduler_->update();
-    actions_->update();
+    stepSum_ += stepShare_;
+    if (stepSum_ >= kFullStepShare) {
+        stepSum_ -= kFullStepShare;
+        sceneStep();
+        inputStep();
+        scheduler_->update();
+        actions_->update();
+    }
     ++frameNumber_;
     if (renderer_) drawFrame(*renderer_);
     inFrame_ = false;
@@ -338,6 +353,8 @@ void SceneDirector::reset() {
     endRequested_ = false;
     ended_ = false;
     frameNumber_ = 0;
+    stepShare_ = kFullStepShare;
+    stepSum_ = 0;
     renderer_ = nullptr;
     clearColor_ = Color4f{0.f, 0.f, 0.f, 1.f};
 }

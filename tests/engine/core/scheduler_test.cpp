@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/core_fixture.h"
 
 namespace engine_test {
@@ -103,6 +106,48 @@ TEST_F(Schedules, ANodeMayRemoveItselfFromItsOwnUpdate) {
     node->schedule([node](float) { node->removeFromParent(); }, "suicide");
     driver().run(2);
     EXPECT_EQ(scene->children().size(), 0u);
+}
+
+// Slow motion: below 100 % only that share of the frames steps (updates,
+// actions, input); the others only count, and the input given in them waits,
+// in order, for the next frame that steps.
+TEST_F(Schedules, AStepShareStepsThatShareOfTheFramesAndInputWaitsForTheNextStep) {
+    Scene* scene = startScene();
+    std::vector<std::string> log;
+    Counter* counter = Counter::create(&log, "step");
+    scene->addChild(counter);
+    counter->scheduleUpdate();
+    std::vector<std::string> keys;
+    auto* listener = KeyListener::create();
+    listener->onPressed = [&keys, &log](KeyCode k) { keys.push_back(std::string(keyName(k)) + "@" + std::to_string(log.size())); };
+    director().inputDispatcher().addListenerWithSceneGraphPriority(listener, scene);
+    const struct {
+        int share;
+        std::string stepping;  // of frames 1 to 10, which stepped
+        std::vector<std::string> keys;  // each with the steps run before it
+    } cases[] = {
+        {50, "-+-+-+-+-+", {"A@1", "B@3"}},
+        {70, "-++-++-+++", {"A@1", "B@4"}},
+        {100, "++++++++++", {"A@2", "B@6"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.share);
+        director().setStepShare(c.share);
+        const uint64_t base = driver().frame();
+        driver().keyDownAt(base + 3, KeyCode::A);
+        driver().keyDownAt(base + 7, KeyCode::B);
+        std::string stepping;
+        for (int f = 1; f <= 10; ++f) {
+            const std::size_t before = log.size();
+            driver().run(1);
+            stepping += log.size() > before ? '+' : '-';
+        }
+        EXPECT_EQ(stepping, c.stepping);
+        EXPECT_EQ(director().frameNumber(), base + 10) << "every frame counts";
+        EXPECT_EQ(keys, c.keys);
+        log.clear();
+        keys.clear();
+    }
 }
 
 }  // namespace
