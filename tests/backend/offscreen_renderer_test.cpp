@@ -189,6 +189,8 @@ TEST_F(OffscreenRendererTest, SoftwareShortcutsKeepThePicture) {
         RgbaImage with, without;
         std::string error;
         canvas_.setSoftwareShortcuts(true);
+        // A stretched copy is made the second time it is asked for.
+        ASSERT_TRUE(canvas_.capture(with, error)) << error;
         ASSERT_TRUE(canvas_.capture(with, error)) << error;
         const DrawStats fast = canvas_.lastFrameStats();
         canvas_.setSoftwareShortcuts(false);

@@ -63,7 +63,8 @@ bool AtlasPages::placeOn(Page& page, int w, int h, AtlasSlot& slot) {
 
 bool AtlasPages::place(int w, int h, AtlasSlot& slot) {
     if (w <= 0 || h <= 0) return false;
-    bool placed = reuse(w, h, slot);
+    const bool reused = reuse(w, h, slot);
+    bool placed = reused;
     for (std::size_t i = 0; !placed && i < pages_.size(); ++i) placed = placeOn(pages_[i], w, h, slot);
     if (!placed) {
         Page page;
@@ -77,7 +78,9 @@ bool AtlasPages::place(int w, int h, AtlasSlot& slot) {
         pages_.push_back(page);
         placed = placeOn(pages_.back(), w, h, slot);
     }
-    if (placed) clear(slot);
+    // A slot given up by another picture holds its pixels; a fresh one on a
+    // zeroed page is clear already.
+    if (placed && (reused || !zeroedPages())) clear(slot);
     return placed;
 }
 

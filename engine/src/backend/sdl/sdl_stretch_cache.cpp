@@ -1,5 +1,7 @@
 #include "backend/sdl/sdl_stretch_cache.h"
 
+#include <algorithm>
+
 namespace engine::sdl {
 
 namespace {
@@ -29,6 +31,18 @@ SDL_Texture* StretchCache::stretched(SDL_Texture* source, const SDL_Rect& area, 
     }
     const int64_t wanted = static_cast<int64_t>(w) * h;
     if (w <= 0 || h <= 0 || wanted > kBudgetPixels) return nullptr;
+    // A picture stretched in one frame only (the first frame, a fade) is
+    // left to SDL: the copy pays from its second frame on.
+    const Entry key{source, area, w, h, format, nullptr, frame};
+    auto once = std::find_if(firstSeen_.begin(), firstSeen_.end(), [&](const Entry& e) {
+        return e.source == source && e.w == w && e.h == h && e.format == format && sameRect(e.area, area);
+    });
+    if (once == firstSeen_.end()) {
+        firstSeen_.push_back(key);
+        return nullptr;
+    }
+    if (once->lastUsed == frame) return nullptr;
+    firstSeen_.erase(once);
     sweep(frame);
     // The oldest go first; a copy drawn in this frame may still be waiting
     // in the renderer's open batch, so it stays.
@@ -81,6 +95,9 @@ SDL_Texture* StretchCache::make(SDL_Texture* source, const SDL_Rect& area, int w
 }
 
 void StretchCache::forget(const SDL_Texture* source, const SDL_Rect* area) {
+    firstSeen_.erase(std::remove_if(firstSeen_.begin(), firstSeen_.end(),
+                                    [&](const Entry& e) { return e.source == source && (!area || overlaps(e.area, *area)); }),
+                     firstSeen_.end());
     for (std::size_t i = entries_.size(); i-- > 0;) {
         const Entry& entry = entries_[i];
         if (entry.source == source && (!area || overlaps(entry.area, *area))) drop(i);
@@ -88,6 +105,9 @@ void StretchCache::forget(const SDL_Texture* source, const SDL_Rect* area) {
 }
 
 void StretchCache::sweep(uint64_t frame) {
+    firstSeen_.erase(std::remove_if(firstSeen_.begin(), firstSeen_.end(),
+                                    [&](const Entry& e) { return e.lastUsed + kKeepFrames < frame; }),
+                     firstSeen_.end());
     for (std::size_t i = entries_.size(); i-- > 0;) {
         if (entries_[i].lastUsed + kKeepFrames < frame) drop(i);
     }

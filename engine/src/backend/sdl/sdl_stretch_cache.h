@@ -22,8 +22,9 @@ public:
     StretchCache& operator=(const StretchCache&) = delete;
 
     /// `area` of `source` stretched to w x h pixels (linear sampling) in
-    /// `format` (0: the source's), made on first use; null when it cannot be
-    /// made or would not fit the budget.
+    /// `format` (0: the source's), made when it is asked for in a second
+    /// frame; null before, or when it cannot be made or would not fit the
+    /// budget.
     SDL_Texture* stretched(SDL_Texture* source, const SDL_Rect& area, int w, int h, Uint32 format, uint64_t frame);
     /// Drops the copies made from `area` of `source` (null: from any of it),
     /// before those pixels change or the texture goes.
@@ -48,6 +49,7 @@ private:
 
     SDL_Renderer* target_;
     std::vector<Entry> entries_;
+    std::vector<Entry> firstSeen_;  // asked for once, no copy yet
 };
 
 }  // namespace engine::sdl
