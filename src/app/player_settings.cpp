@@ -14,6 +14,10 @@ const char* const kMusicVolumeKey = "music_volume_v1";
 const char* const kEffectsVolumeKey = "effects_volume_v1";
 const char* const kTouchButtonsKey = "touch_buttons_v1";
 const char* const kFullScreenKey = "full_screen_v1";
+const char* const kButtonSizeKey = "touch_button_size_v1";
+const char* const kButtonOpacityKey = "touch_button_opacity_v1";
+const char* const kLeftHandedKey = "left_handed_v1";
+constexpr int kFullPercent = 100;
 const char* const kGameSpeedKey = "assist_game_speed_v1";
 const char* const kClockStoppedKey = "assist_clock_stopped_v1";
 const char* const kInvincibleKey = "assist_invincible_v1";
@@ -89,6 +93,29 @@ TouchButtons PlayerSettings::touchButtons() {
 }
 
 void PlayerSettings::setTouchButtons(TouchButtons mode) { store().setInt(kTouchButtonsKey, static_cast<int>(mode)); }
+
+// Sizes and opacities off their steps (a hand-edited file) read as the default.
+int PlayerSettings::touchButtonSize() {
+    const int size = storedInt(kButtonSizeKey, kMinButtonSize, kMaxButtonSize, kFullPercent);
+    return size % kButtonSizeStep == 0 ? size : kFullPercent;
+}
+
+void PlayerSettings::setTouchButtonSize(int percent) {
+    store().setInt(kButtonSizeKey, std::clamp(percent / kButtonSizeStep * kButtonSizeStep, kMinButtonSize, kMaxButtonSize));
+}
+
+int PlayerSettings::touchButtonOpacity() {
+    const int opacity = storedInt(kButtonOpacityKey, kMinButtonOpacity, kFullPercent, kFullPercent);
+    return opacity % kButtonOpacityStep == 0 ? opacity : kFullPercent;
+}
+
+void PlayerSettings::setTouchButtonOpacity(int percent) {
+    store().setInt(kButtonOpacityKey,
+                   std::clamp(percent / kButtonOpacityStep * kButtonOpacityStep, kMinButtonOpacity, kFullPercent));
+}
+
+bool PlayerSettings::leftHanded() { return storedBool(kLeftHandedKey, false); }
+void PlayerSettings::setLeftHanded(bool on) { store().setBool(kLeftHandedKey, on); }
 
 bool PlayerSettings::fullScreen() { return storedBool(kFullScreenKey, false); }
 

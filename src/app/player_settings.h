@@ -36,6 +36,22 @@ public:
     static TouchButtons touchButtons();
     static void setTouchButtons(TouchButtons mode);
 
+    /// The touch buttons' size, percent of their pictures: 75 to 150 in
+    /// steps of 25.
+    static constexpr int kMinButtonSize = 75;
+    static constexpr int kMaxButtonSize = 150;
+    static constexpr int kButtonSizeStep = 25;
+    static int touchButtonSize();
+    static void setTouchButtonSize(int percent);
+    /// Their opacity, percent: 25 to 100 in steps of 25.
+    static constexpr int kMinButtonOpacity = 25;
+    static constexpr int kButtonOpacityStep = 25;
+    static int touchButtonOpacity();
+    static void setTouchButtonOpacity(int percent);
+    /// Jump and fire at the left, the move buttons at the right.
+    static bool leftHanded();
+    static void setLeftHanded(bool on);
+
     /// The window's full screen as the player last chose it (F11 included).
     static bool fullScreen();
     static void setFullScreen(bool on);

@@ -130,17 +130,29 @@ void HudLayer::showAssistMark() { showNode(assistMark_, PlayerSettings::anyAssis
 
 // Everything is placed from the visible area's corners and middle, again
 // whenever the window changes shape.
+// Left-handed, the buttons stand mirrored about the screen's middle.
 void HudLayer::layOut() {
     DataStub& data = *DataStub::getInstance();
     const Vec2 leftBottom = VisibleRect::leftBottom();
     const Vec2 rightBottom = VisibleRect::rightBottom();
-    data.moveButtonsPos = leftBottom + kRightButtonOffset;
-    data.jumpButtonPos = rightBottom + kJumpButtonOffset;
-    data.fireButtonPos = rightBottom + kFireButtonOffset;
+    mirrorSum_ = leftBottom.x + rightBottom.x;
+    leftHanded_ = PlayerSettings::leftHanded();
+    buttonSize_ = PlayerSettings::touchButtonSize();
+    // The move buttons keep their order: mirrored, they swap places.
+    const Vec2 leftButton = toScreen(leftBottom + (leftHanded_ ? kRightButtonOffset : kLeftButtonOffset));
+    data.moveButtonsPos = toScreen(leftBottom + (leftHanded_ ? kLeftButtonOffset : kRightButtonOffset));
+    data.jumpButtonPos = toScreen(rightBottom + kJumpButtonOffset);
+    data.fireButtonPos = toScreen(rightBottom + kFireButtonOffset);
     right_.place(data.moveButtonsPos);
-    left_.place(leftBottom + kLeftButtonOffset);
+    left_.place(leftButton);
     jump_.place(data.jumpButtonPos);
     fire_.place(data.fireButtonPos);
+    const float scale = static_cast<float>(buttonSize_) / static_cast<float>(PlayerSettings::kMaxVolume);
+    for (const ButtonPair* pair : {&left_, &right_, &jump_, &fire_}) {
+        for (engine::Sprite* sprite : {pair->normal, pair->pressed}) {
+            if (sprite != nullptr) sprite->setScale(scale);
+        }
+    }
     if (topLeftPanel_ != nullptr) topLeftPanel_->setPosition(VisibleRect::leftTop());
     if (topRightPanel_ != nullptr) topRightPanel_->setPosition(VisibleRect::rightTop());
     if (clockBg != nullptr) clockBg->setPosition(VisibleRect::center());
@@ -240,9 +252,12 @@ bool HudLayer::inRightZone(const Vec2& p) const {
 
 bool HudLayer::inRightHalf(const Vec2& p) const { return p.x >= rightEdge_ / 2.f; }
 
+// The zones are those of the right-handed layout; a left-handed touch is
+// mirrored into it first (toRightHanded).
 bool HudLayer::inFireZone(const Vec2& p) const {
     if (fire_.normal == nullptr) return false;
-    const engine::Rect box = fire_.normal->boundingBox();
+    engine::Rect box = fire_.normal->boundingBox();
+    if (leftHanded_) box.origin.x = mirrorSum_ - box.maxX();
     return p.x >= box.midX() - box.size.width && p.y >= box.minY();
 }
 
@@ -303,18 +318,28 @@ void HudLayer::releaseFire() {
 
 // ---- Touches ----
 
+Vec2 HudLayer::toScreen(const Vec2& rightHanded) const {
+    return leftHanded_ ? Vec2(mirrorSum_ - rightHanded.x, rightHanded.y) : rightHanded;
+}
+
+Vec2 HudLayer::toRightHanded(const Vec2& onScreen) const { return toScreen(onScreen); }
+
+// In right-handed points; mirrored, the move buttons' zones swap with them.
+bool HudLayer::pressesLeft(const Vec2& p) const { return leftHanded_ ? inRightZone(p) : inLeftZone(p); }
+bool HudLayer::pressesRight(const Vec2& p) const { return leftHanded_ ? inLeftZone(p) : inRightZone(p); }
+
 bool HudLayer::touchBegan(const engine::Touch& touch) {
     MenuFocus::noteInput(false);
     showTouchButtons();
-    const Vec2& p = touch.location;
     unsigned& held = fingerButtons_[touch.id];
     held = 0;
-    if (inPauseArea(p)) return true;
-    if (inLeftZone(p)) {
+    if (inPauseArea(touch.location)) return true;
+    const Vec2 p = toRightHanded(touch.location);
+    if (pressesLeft(p)) {
         pressLeft();
         held |= kLeftButton;
     }
-    if (inRightZone(p)) {
+    if (pressesRight(p)) {
         pressRight();
         held |= kRightButton;
     }
@@ -329,24 +354,24 @@ bool HudLayer::touchBegan(const engine::Touch& touch) {
 }
 
 void HudLayer::touchMoved(const engine::Touch& touch) {
-    const Vec2& p = touch.location;
+    const Vec2 p = toRightHanded(touch.location);
     unsigned& held = fingerButtons_[touch.id];
     const unsigned before = held;
     if ((before & kLeftButton) != 0u) {
-        if (inRightZone(p)) {
+        if (pressesRight(p)) {
             letGo(touch.id, kLeftButton);
             pressRight();
             held |= kRightButton;
-        } else if (!inLeftZone(p)) {
+        } else if (!pressesLeft(p)) {
             letGo(touch.id, kLeftButton);
         }
     }
     if ((before & kRightButton) != 0u) {
-        if (inLeftZone(p)) {
+        if (pressesLeft(p)) {
             letGo(touch.id, kRightButton);
             pressLeft();
             held |= kLeftButton;
-        } else if (!inRightZone(p)) {
+        } else if (!pressesRight(p)) {
             letGo(touch.id, kRightButton);
         }
     }
@@ -477,12 +502,19 @@ bool HudLayer::touchButtonsShown() {
 }
 
 void HudLayer::showTouchButtons() {
-    const bool shown = touchButtonsShown();
+    const int percent = touchButtonsShown() ? PlayerSettings::touchButtonOpacity() : 0;
+    const auto opacity = static_cast<std::uint8_t>(kOpaque * percent / PlayerSettings::kMaxVolume);
     for (const ButtonPair* pair : {&left_, &right_, &jump_, &fire_}) {
         for (engine::Sprite* sprite : {pair->normal, pair->pressed}) {
-            if (sprite != nullptr) sprite->setOpacity(shown ? kOpaque : 0);
+            if (sprite != nullptr) sprite->setOpacity(opacity);
         }
     }
+}
+
+// Changed in the settings over the pause overlay: the buttons follow.
+void HudLayer::followButtonSettings() {
+    if (PlayerSettings::leftHanded() != leftHanded_ || PlayerSettings::touchButtonSize() != buttonSize_) layOut();
+    showTouchButtons();
 }
 
 // ---- Per frame ----
@@ -495,6 +527,7 @@ void HudLayer::step() {
     showCounters();
     showHearts();
     showAssistMark();
+    followButtonSettings();
     keepJump();
 }
 

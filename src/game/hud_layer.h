@@ -97,6 +97,13 @@ private:
     void layOut();
     void listen();
     void showTouchButtons();
+    void followButtonSettings();
+    // A right-handed layout's point where the current layout shows it, and
+    // the other way round (the same mirror).
+    engine::Vec2 toScreen(const engine::Vec2& rightHanded) const;
+    engine::Vec2 toRightHanded(const engine::Vec2& onScreen) const;
+    bool pressesLeft(const engine::Vec2& rightHanded) const;
+    bool pressesRight(const engine::Vec2& rightHanded) const;
     void showAssistMark();
 
     bool touchBegan(const engine::Touch& touch);
@@ -126,6 +133,9 @@ private:
     ButtonPair jump_;
     ButtonPair fire_;
     int split_ = 0;
+    bool leftHanded_ = false;
+    int buttonSize_ = 100;    // percent
+    float mirrorSum_ = 0.f;   // the visible left and right edges' x, added
     float rightEdge_ = 0.f;
     // The buttons each finger down pressed (bits of the Button enum in the
     // source), by touch id: a finger releases only what it pressed.

@@ -125,8 +125,11 @@ std::string TutorialLayer::stepText(int step) const {
     }
 }
 
-// The hole shows a touch button; none while the buttons are hidden.
-int TutorialLayer::holeWidth(int width) const { return HudLayer::touchButtonsShown() ? width : 0; }
+// The hole shows a touch button of the right-handed layout; none while the
+// buttons are hidden or stand mirrored.
+int TutorialLayer::holeWidth(int width) const {
+    return HudLayer::touchButtonsShown() && !PlayerSettings::leftHanded() ? width : 0;
+}
 
 void TutorialLayer::showNextTutorial() {
     if (step1Ready && !step2Started && !step2Ready) {

@@ -32,15 +32,17 @@ const engine::Color4 kPanelColor{24, 30, 54, 230};
 
 // Rows and columns, points from the middle.
 constexpr float kTitleY = 220.f;
-constexpr float kRowGap = 40.f;
+constexpr float kRowGap = 34.f;
 constexpr float kFirstRowY = 165.f;
 constexpr float kLabelX = -460.f;        // left column: labels (left-aligned)
 constexpr float kValueX = -150.f;        // left column: the value or control
 constexpr float kStepX = 80.f;           // the - and + beside a volume
 constexpr float kActionX = 20.f;         // right column: action names
 constexpr float kSlotX[PlayerSettings::kSlots] = {150.f, 275.f, 405.f};
-constexpr float kMessageY = -175.f;
-constexpr float kBackY = -222.f;
+constexpr float kMessageX = 250.f;        // under the bindings
+constexpr float kMessageY = -112.f;
+constexpr float kMessageWidth = 440.f;
+constexpr float kBackY = -228.f;
 
 const char* const kTouchModeNames[kTouchButtonsModes] = {"automatic", "always", "never"};
 
@@ -75,8 +77,10 @@ bool SettingsLayer::init() {
     buildGeneral(root_);
     buildAssist(root_);
     buildBindings(root_);
-    messageLabel_ = addLabel(root_, "", 0.f, kMessageY, kMessageSize);
-    messageLabel_->setAnchor(engine::Vec2(0.5f, 0.5f));
+    messageLabel_ = addLabel(root_, "", kMessageX, kMessageY, kMessageSize);
+    messageLabel_->setAnchor(engine::Vec2(0.5f, 1.f));
+    messageLabel_->setWidthLimit(kMessageWidth);
+    messageLabel_->setAlignment(engine::HAlign::Center);
     addControl(root_, "back", 0.f, kBackY, [this] { close(); })->setText("Back");
     placeInMiddle(root_);
     addChild(root_);
@@ -119,23 +123,44 @@ void SettingsLayer::buildGeneral(engine::Node* root) {
         value->setAnchor(engine::Vec2(0.5f, 0.5f));
         addControl(root, std::string(v.name) + "Up", kValueX + kStepX, y, [step] { step(PlayerSettings::kVolumeStep); });
     }
+    addLabel(root, "Full screen", kLabelX, rowY(row), kTextSize);
+    addControl(root, "fullScreen", kValueX, rowY(row++), [this] {
+        const bool on = !PlayerSettings::fullScreen();
+        PlayerSettings::setFullScreen(on);
+        engine::setFullscreen(on);
+        refresh();
+    });
+    buildTouchButtons(root, row);
+}
+
+void SettingsLayer::buildTouchButtons(engine::Node* root, int row) {
     addLabel(root, "Touch buttons", kLabelX, rowY(row), kTextSize);
     addControl(root, "touchButtons", kValueX, rowY(row++), [this] {
         const int next = (static_cast<int>(PlayerSettings::touchButtons()) + 1) % kTouchButtonsModes;
         PlayerSettings::setTouchButtons(static_cast<TouchButtons>(next));
         refresh();
     });
-    addLabel(root, "Full screen", kLabelX, rowY(row), kTextSize);
-    addControl(root, "fullScreen", kValueX, rowY(row), [this] {
-        const bool on = !PlayerSettings::fullScreen();
-        PlayerSettings::setFullScreen(on);
-        engine::setFullscreen(on);
+    addLabel(root, "Button size", kLabelX, rowY(row), kTextSize);
+    addControl(root, "buttonSize", kValueX, rowY(row++), [this] {
+        const int next = PlayerSettings::touchButtonSize() + PlayerSettings::kButtonSizeStep;
+        PlayerSettings::setTouchButtonSize(next > PlayerSettings::kMaxButtonSize ? PlayerSettings::kMinButtonSize : next);
+        refresh();
+    });
+    addLabel(root, "Button opacity", kLabelX, rowY(row), kTextSize);
+    addControl(root, "buttonOpacity", kValueX, rowY(row++), [this] {
+        const int next = PlayerSettings::touchButtonOpacity() - PlayerSettings::kButtonOpacityStep;
+        PlayerSettings::setTouchButtonOpacity(next < PlayerSettings::kMinButtonOpacity ? PlayerSettings::kMaxVolume : next);
+        refresh();
+    });
+    addLabel(root, "Left-handed", kLabelX, rowY(row), kTextSize);
+    addControl(root, "leftHanded", kValueX, rowY(row), [this] {
+        PlayerSettings::setLeftHanded(!PlayerSettings::leftHanded());
         refresh();
     });
 }
 
 void SettingsLayer::buildAssist(engine::Node* root) {
-    const int first = 5;
+    const int first = 8;
     addLabel(root, "Assist", kLabelX, rowY(first - 1), kTextSize)->setTextColor(kWaitingColor);
     addLabel(root, "Game speed", kLabelX, rowY(first), kTextSize);
     addControl(root, "gameSpeed", kValueX, rowY(first), [this] {
@@ -218,6 +243,9 @@ void SettingsLayer::refresh() {
     setValue("musicValue", percent(PlayerSettings::musicVolume()));
     setValue("effectsValue", percent(PlayerSettings::effectsVolume()));
     setText("touchButtons", kTouchModeNames[static_cast<int>(PlayerSettings::touchButtons())]);
+    setText("buttonSize", percent(PlayerSettings::touchButtonSize()));
+    setText("buttonOpacity", percent(PlayerSettings::touchButtonOpacity()));
+    setText("leftHanded", PlayerSettings::leftHanded() ? "on" : "off");
     setText("fullScreen", PlayerSettings::fullScreen() ? "on" : "off");
     setText("gameSpeed", percent(PlayerSettings::gameSpeed()));
     setText("clock", PlayerSettings::clockStopped() ? "stopped" : "runs");

@@ -42,6 +42,7 @@ public:
 
 private:
     void buildGeneral(engine::Node* root);
+    void buildTouchButtons(engine::Node* root, int row);
     void buildAssist(engine::Node* root);
     void buildBindings(engine::Node* root);
     engine::TextWidget* addControl(engine::Node* root, const std::string& name, float x, float y,

@@ -289,6 +289,52 @@ TEST_F(HudTest, TouchButtonsHideWhileKeysAreInUseUnlessTheSettingSaysOtherwise) 
     }
 }
 
+// Left-handed, jump and fire stand at the left and the move buttons at the
+// right, and each answers to touches where it is drawn; size and opacity
+// follow the settings, also when they change during the level.
+TEST_F(HudTest, TheLeftHandedLayoutMirrorsTheButtonsAndTheirZones) {
+    const float middle = VisibleRect::center().x;
+    const Vec2 rightHandedJump = data->jumpButtonPos;
+    PlayerSettings::setLeftHanded(true);
+    PlayerSettings::setTouchButtonSize(150);
+    PlayerSettings::setTouchButtonOpacity(50);
+    frame();
+    EXPECT_LT(data->jumpButtonPos.x, middle);
+    EXPECT_LT(data->fireButtonPos.x, middle);
+    EXPECT_GT(data->moveButtonsPos.x, middle);
+    EXPECT_EQ(data->jumpButtonPos.y, rightHandedJump.y);
+    const Vec2 leftButton = data->moveButtonsPos - Vec2(200.f, 0.f);  // the move buttons keep their order
+    const struct {
+        const char* what;
+        Vec2 at;
+        bool DataStub::*flag;
+    } touches[] = {
+        {"jump", data->jumpButtonPos, &DataStub::jumpHeld},
+        {"fire", data->fireButtonPos, &DataStub::firePressed},
+        {"right", data->moveButtonsPos, &DataStub::rightPressed},
+        {"left", leftButton, &DataStub::leftPressed},
+    };
+    for (const auto& t : touches) {
+        SCOPED_TRACE(t.what);
+        driver->touchBegan(0, t.at);
+        frame();
+        EXPECT_TRUE(data->*t.flag);
+        driver->touchEnded(0, t.at);
+        frame(30);
+    }
+    int opaqueHalf = 0;
+    for (engine::Node* child : hud->children()) {
+        if (child->position() == data->jumpButtonPos && child->isVisible()) {
+            EXPECT_FLOAT_EQ(child->scaleX(), 1.5f);
+            if (child->opacity() == 127) ++opaqueHalf;
+        }
+    }
+    EXPECT_EQ(opaqueHalf, 1);
+    PlayerSettings::setLeftHanded(false);
+    frame();
+    EXPECT_EQ(data->jumpButtonPos, rightHandedJump);
+}
+
 // The fire finger lies inside the jump half: lifting it must not cut short a
 // high jump another finger still holds.
 TEST_F(HudTest, EachFingerReleasesOnlyWhatItPressed) {
