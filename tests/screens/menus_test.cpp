@@ -6,6 +6,7 @@
 #include "app/first_scene.h"
 #include "app/quarn_application.h"
 #include "engine/resources/web_address.h"
+#include "engine/text_label.h"
 #include "game/game_scene.h"
 #include "screens/begin_scene.h"
 #include "screens/con_scene.h"
@@ -339,6 +340,28 @@ TEST_F(MenusTest, LevelSelectShowsTheGemsTakenInEachLevel) {
     EXPECT_FALSE(two->childByName("gem2Sp")->isVisible());
     EXPECT_TRUE(two->childByName("gem3Sp")->isVisible());
     EXPECT_FALSE(levelButton(select, 1)->childByName("gem3Sp")->isVisible());
+}
+
+// A level last won with an assist on says so on its tile; won again without,
+// it no longer does.
+TEST_F(MenusTest, LevelSelectMarksTheLevelsLastWonWithAnAssist) {
+    data->setReachLevelNum(4);
+    data->setAssistedWin(2, true);
+    data->setAssistedWin(3, true);
+    data->setAssistedWin(3, false);
+    start(LevelSelectScene::createScene());
+    LevelSelectScene* select = onScreen<LevelSelectScene>();
+    ASSERT_NE(select, nullptr);
+    auto marked = [&](int level) {
+        for (engine::Node* child : levelButton(select, level)->parent()->children()) {
+            auto* label = dynamic_cast<engine::TextLabel*>(child);
+            if (label != nullptr && label->text() == "assist") return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(marked(2));
+    EXPECT_FALSE(marked(3));
 }
 
 TEST_F(MenusTest, AnUnlockedLevelOpensItsPreLevelScreenAndALockedOneNothing) {
