@@ -23,6 +23,9 @@ constexpr uint64_t kLabelKeepFrames = 120;  // an undrawn label's picture is dro
 constexpr uint64_t kLabelSweepEvery = 60;   // frames between sweeps
 constexpr int kCoverSplitArea = 128 * 128;  // pixels: smaller blended pictures go out whole
 constexpr int kCoverCell = 32;              // texels, the side of a cell of a split picture
+// Stretched copies kept, in screens of pixels: the far sky's two copies
+// (each a little taller than the screen) and small pictures.
+constexpr double kStretchBudgetScreens = 2.5;
 // The window's own pixel format on X11 and what OpenGL takes as it is: an
 // opaque picture is then copied, not converted, every frame.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -174,6 +177,7 @@ SDL_FPoint SdlRenderer::toPixels(const Vec2& world) const {
 void SdlRenderer::beginFrame(const FrameInfo& info) {
     SDL_GetRendererOutputSize(target_, &outputWidth_, &outputHeight_);
     mapping_ = PixelMapping::forFrame(info, outputWidth_, outputHeight_);
+    stretches_.setBudget(static_cast<int64_t>(kStretchBudgetScreens * mapping_.outputArea()));
 
     geometryCalls_ = 0;
     stats_ = DrawStats();

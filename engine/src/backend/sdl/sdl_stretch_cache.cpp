@@ -6,8 +6,7 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr uint64_t kKeepFrames = 120;              // an undrawn copy is dropped after this
-constexpr int64_t kBudgetPixels = 4 * 1024 * 1024;  // all copies together (16 MB)
+constexpr uint64_t kKeepFrames = 120;  // an undrawn copy is dropped after this
 
 bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -30,7 +29,7 @@ SDL_Texture* StretchCache::stretched(SDL_Texture* source, const SDL_Rect& area, 
         }
     }
     const int64_t wanted = static_cast<int64_t>(w) * h;
-    if (w <= 0 || h <= 0 || wanted > kBudgetPixels) return nullptr;
+    if (w <= 0 || h <= 0 || wanted > budget_) return nullptr;
     // A picture stretched in one frame only (the first frame, a fade) is
     // left to SDL: the copy pays from its second frame on.
     const Entry key{source, area, w, h, format, nullptr, frame};
@@ -46,7 +45,7 @@ SDL_Texture* StretchCache::stretched(SDL_Texture* source, const SDL_Rect& area, 
     sweep(frame);
     // The oldest go first; a copy drawn in this frame may still be waiting
     // in the renderer's open batch, so it stays.
-    while (pixels() + wanted > kBudgetPixels) {
+    while (pixels() + wanted > budget_) {
         std::size_t oldest = entries_.size();
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].lastUsed < frame && (oldest == entries_.size() || entries_[i].lastUsed < entries_[oldest].lastUsed)) {

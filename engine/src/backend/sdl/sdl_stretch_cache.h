@@ -32,7 +32,8 @@ public:
     /// Drops the copies not drawn for a while.
     void sweep(uint64_t frame);
 
-    std::size_t size() const { return entries_.size(); }
+    /// The pixels all copies together may hold.
+    void setBudget(int64_t pixels) { budget_ = pixels; }
 
 private:
     struct Entry {
@@ -48,6 +49,7 @@ private:
     int64_t pixels() const;
 
     SDL_Renderer* target_;
+    int64_t budget_ = 0;
     std::vector<Entry> entries_;
     std::vector<Entry> firstSeen_;  // asked for once, no copy yet
 };
