@@ -143,43 +143,63 @@ TEST_F(HeadlessBinaryTest, AScriptedRunReportsWhereItEnded) {
     EXPECT_NE(run.out.find("\"outcome\":\"none\""), std::string::npos) << run.out;
 }
 
-// From the title to level 1 by keyboard alone: Return on the title's start,
-// Return on the level select (the focus starts on the level to play), then
-// level 1's walk, which opens 132 frames later than with --level 1. Escape
-// pauses the level (the held Right no longer moves the hero) and resumes it.
-TEST_F(HeadlessBinaryTest, TheKeyboardAloneLeadsFromTheTitleIntoLevelOneAndPausesIt) {
+// From the title to level 1 by keyboard alone, or by the pad alone: Return
+// (the south button) on the title's start, again on the level select (the
+// focus starts on the level to play), then level 1's walk, which opens 132
+// frames later than with --level 1. Escape (Start) pauses the level (the held
+// right no longer moves the hero) and resumes it.
+TEST_F(HeadlessBinaryTest, TheKeyboardOrThePadAloneLeadsFromTheTitleIntoLevelOneAndPausesIt) {
     constexpr long kLaterThanStartingAtTheLevel = 132;
-    std::ifstream walk(std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/level1_walk.txt");
-    std::ostringstream script;
-    script << "30 key down enter\n32 key up enter\n100 key down enter\n102 key up enter\n";
-    std::string line;
-    while (std::getline(walk, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t space = line.find(' ');
-        script << std::stol(line.substr(0, space)) + kLaterThanStartingAtTheLevel << line.substr(space) << "\n";
-    }
-    const std::string walked = script.str();
-    const std::string paused = walked + "685 press right\n690 key down escape\n692 key up escape\n";
-    const std::string resumed = paused + "810 key down escape\n812 key up escape\n";
+    struct Device {
+        const char* name;
+        const char* verb;      // "key" or "pad"
+        const char* press;     // a menu's button
+        const char* pause;
+    };
+    const Device devices[] = {{"keyboard", "key", "enter", "escape"}, {"pad", "pad", "south", "start"}};
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.name);
+        fs::remove_all(saveDir());
+        const std::string verb = d.verb;
+        auto event = [&verb](long frame, bool down, const std::string& what) {
+            return std::to_string(frame) + " " + verb + (down ? " down " : " up ") + what + "\n";
+        };
+        std::ostringstream script;
+        script << event(30, true, d.press) << event(32, false, d.press) << event(100, true, d.press)
+               << event(102, false, d.press);
+        std::ifstream walk(std::string(QUARN_SOURCE_DIR) + "/tests/game/scripts/level1_walk.txt");
+        std::string line;
+        while (std::getline(walk, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream words(line);
+            long frame = 0;
+            std::string press, action;
+            words >> frame >> press >> action;
+            script << event(frame + kLaterThanStartingAtTheLevel, press == "press", action);
+        }
+        const std::string walked = script.str();
+        const std::string paused = walked + event(685, true, "right") + event(690, true, d.pause) + event(692, false, d.pause);
+        const std::string resumed = paused + event(810, true, d.pause) + event(812, false, d.pause);
 
-    auto run = [this](const std::string& name, const std::string& text, long frames) {
-        const fs::path file = scratch_ / name;
-        std::ofstream(file) << text;
-        return runGame("--headless --mute --summary --frames " + std::to_string(frames) + " --data " +
-                       std::string(QUARN_RES_DIR) + " --save-dir " + saveDir() + " --input " + file.string());
-    };
-    auto xOf = [](const GameRun& r) {
-        const std::size_t at = r.out.find("\"x\":");
-        return at == std::string::npos ? -1.0 : std::atof(r.out.c_str() + at + 4);
-    };
-    const GameRun there = run("walk.txt", walked, 680);
-    EXPECT_NE(there.out.find("\"screen\":\"level\""), std::string::npos) << there.out;
-    EXPECT_GE(xOf(there), 1200.0) << there.out;
-    const GameRun pausedEarly = run("paused.txt", paused, 760);
-    const GameRun pausedLate = run("paused.txt", paused, 800);
-    EXPECT_EQ(xOf(pausedEarly), xOf(pausedLate)) << "the hero moved while paused: " << pausedLate.out;
-    const GameRun going = run("resumed.txt", resumed, 900);
-    EXPECT_GT(xOf(going), xOf(pausedLate) + 100.0) << going.out;
+        auto run = [this](const std::string& name, const std::string& text, long frames) {
+            const fs::path file = scratch_ / name;
+            std::ofstream(file) << text;
+            return runGame("--headless --mute --summary --frames " + std::to_string(frames) + " --data " +
+                           std::string(QUARN_RES_DIR) + " --save-dir " + saveDir() + " --input " + file.string());
+        };
+        auto xOf = [](const GameRun& r) {
+            const std::size_t at = r.out.find("\"x\":");
+            return at == std::string::npos ? -1.0 : std::atof(r.out.c_str() + at + 4);
+        };
+        const GameRun there = run("walk.txt", walked, 680);
+        EXPECT_NE(there.out.find("\"screen\":\"level\""), std::string::npos) << there.out;
+        EXPECT_GE(xOf(there), 1200.0) << there.out;
+        const GameRun pausedEarly = run("paused.txt", paused, 760);
+        const GameRun pausedLate = run("paused.txt", paused, 800);
+        EXPECT_EQ(xOf(pausedEarly), xOf(pausedLate)) << "the hero moved while paused: " << pausedLate.out;
+        const GameRun going = run("resumed.txt", resumed, 900);
+        EXPECT_GT(xOf(going), xOf(pausedLate) + 100.0) << going.out;
+    }
 }
 
 // The settings by keys alone, or by the pad alone: from the title to the
