@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "engine/resources/save_files.h"
 
 namespace engine::settings {
 namespace {
@@ -24,11 +25,6 @@ auto retried(Call call) {
     result = call();
   }
   return result;
-}
-
-bool exists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -82,17 +78,17 @@ void syncFolder(const std::string& folder) {
   }
 }
 
-std::string freeBadName(const std::string& path) {
+std::string freeBadName(SaveFiles& files, const std::string& path) {
   std::string name = path + ".bad";
-  for (int copy = 2; copy <= kMostBadCopies && exists(name); ++copy) {
+  for (int copy = 2; copy <= kMostBadCopies && files.exists(name); ++copy) {
     name = path + ".bad." + std::to_string(copy);
   }
   return name;
 }
 
-bool keepAsBad(const std::string& path, std::string& kept, std::string& problem) {
-  kept = freeBadName(path);
-  if (::rename(path.c_str(), kept.c_str()) != 0) {
+bool keepAsBad(SaveFiles& files, const std::string& path, std::string& kept, std::string& problem) {
+  kept = freeBadName(files, path);
+  if (!files.rename(path, kept)) {
     problem = "cannot rename it to " + kept + " (" + reason() + ")";
     return false;
   }

@@ -1,9 +1,13 @@
 #pragma once
 
-// The file operations of the settings store. Each failing one says which file
+// The file operations of the settings store on disk. Each failing one says which file
 // failed and why, in words fit for a warning.
 
 #include <string>
+
+namespace engine {
+class SaveFiles;
+}
 
 namespace engine::settings {
 
@@ -22,11 +26,11 @@ int openForAppend(const std::string& path);
 
 /// The first of path.bad, path.bad.2, path.bad.3 ... that does not exist, so
 /// that a later damage never overwrites the copy of an earlier one.
-std::string freeBadName(const std::string& path);
+std::string freeBadName(SaveFiles& files, const std::string& path);
 
 /// Renames path to a free ".bad" name; kept is that name. On failure problem
 /// says why and the file stays where it was.
-bool keepAsBad(const std::string& path, std::string& kept, std::string& problem);
+bool keepAsBad(SaveFiles& files, const std::string& path, std::string& kept, std::string& problem);
 
 /// An exclusive advisory lock on path (created if need be), held until
 /// unlockFile. Returns the descriptor, or -1: held is then true when another

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "engine/resources/resource_log.h"
 
@@ -29,12 +30,12 @@ std::string hexOf(std::uint32_t crc) {
   return text;
 }
 
-bool parseHex(const std::string& text, std::uint32_t& out) {
-  if (text.size() != kChecksumDigits) {
+bool parseHex(const char* text, size_t size, std::uint32_t& out) {
+  if (size != kChecksumDigits) {
     return false;
   }
   std::uint32_t value = 0;
-  for (char c : text) {
+  for (const char c : std::string_view(text, size)) {
     const char lower = static_cast<char>(c | 0x20);  // a hand-edited file may say "ABCD"
     int digit = -1;
     if (c >= '0' && c <= '9') {
@@ -104,8 +105,19 @@ bool parseValueFields(std::istringstream& in, char& type, std::string& key, std:
   return true;
 }
 
-std::string sequenceProblem() {
-  return "the sequence number is not a whole number from 0 to " + std::to_string(kLargestSequence);
+// A stream over text, reused: making a stream costs more than the parse of a
+// line, and loading reads every journal line.
+std::istringstream& streamOver(const std::string& text) {
+  thread_local std::istringstream stream;
+  stream.str(text);
+  stream.clear();
+  return stream;
+}
+
+const std::string& sequenceProblem() {
+  static const std::string problem =
+      "the sequence number is not a whole number from 0 to " + std::to_string(kLargestSequence);
+  return problem;
 }
 
 }  // namespace
@@ -121,7 +133,7 @@ bool parseSnapshot(const std::string& text, ValueMap& values, std::uint64_t& seq
   const size_t digits = crcLine + std::strlen(kChecksumPrefix);
   std::uint32_t stored = 0;
   if (text.size() != digits + kChecksumDigits + 1 || text.back() != '\n' ||
-      !parseHex(text.substr(digits, kChecksumDigits), stored)) {
+      !parseHex(text.data() + digits, kChecksumDigits, stored)) {
     problem = "malformed checksum line";
     return false;
   }
@@ -145,7 +157,7 @@ bool parseSnapshot(const std::string& text, ValueMap& values, std::uint64_t& seq
     return false;
   }
   for (int lineNumber = 3; std::getline(lines, line); ++lineNumber) {
-    std::istringstream in(line);
+    std::istringstream& in = streamOver(line);
     char type = 0;
     std::string key;
     std::int32_t number = 0;
@@ -174,7 +186,7 @@ std::string snapshotText(const ValueMap& values, std::uint64_t seq) {
 bool parseJournalLine(const std::string& line, JournalEntry& entry, std::string& problem) {
   const size_t lastBlank = line.rfind(' ');
   std::uint32_t stored = 0;
-  if (lastBlank == std::string::npos || !parseHex(line.substr(lastBlank + 1), stored)) {
+  if (lastBlank == std::string::npos || !parseHex(line.data() + lastBlank + 1, line.size() - lastBlank - 1, stored)) {
     problem = "no checksum";
     return false;
   }
@@ -182,7 +194,7 @@ bool parseJournalLine(const std::string& line, JournalEntry& entry, std::string&
     problem = "checksum mismatch";
     return false;
   }
-  std::istringstream in(line.substr(0, lastBlank));
+  std::istringstream& in = streamOver(line.substr(0, lastBlank));
   std::string seqText;
   if (!(in >> seqText) || !parseSequence(seqText, entry.seq)) {
     problem = sequenceProblem();

@@ -1,12 +1,12 @@
 #include "engine/resources/settings_store.h"
 
-#include <unistd.h>
-
 #include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/resources/save_files.h"
 
 #include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
@@ -31,6 +31,14 @@ constexpr size_t kJournalSlackLines = 256;
 // Damaged journal lines named one by one in the warning; the rest are counted.
 constexpr size_t kDamagedLinesNamed = 3;
 
+// folder / name as std::filesystem joins them, without its cost.
+std::string inFolder(const std::string& folder, const char* name) {
+  if (folder.empty()) {
+    return name;
+  }
+  return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
 struct SnapshotFile {
   bool exists = false;
   bool good = false;
@@ -40,16 +48,15 @@ struct SnapshotFile {
   std::uint64_t seq = 0;
 };
 
-SnapshotFile readSnapshotFile(const std::string& path) {
+SnapshotFile readSnapshotFile(SaveFiles& files, const std::string& path) {
   SnapshotFile file;
-  std::error_code ec;
-  file.exists = fs::exists(fs::symlink_status(path, ec));
+  file.exists = files.exists(path);
   if (!file.exists) {
     return file;
   }
   std::string error;
-  if (!readWholeFile(path, file.text, error)) {
-    // readWholeFile says "<path>: <problem>"; the caller names the file.
+  if (!files.read(path, file.text, error)) {
+    // read says "<path>: <problem>"; the caller names the file.
     file.problem = error.compare(0, path.size() + 2, path + ": ") == 0 ? error.substr(path.size() + 2) : error;
     return file;
   }
@@ -58,12 +65,12 @@ SnapshotFile readSnapshotFile(const std::string& path) {
 }
 
 // What happened to a corrupt file: where its copy is, or why there is none.
-std::string keptAside(const std::string& path, bool mayWrite) {
+std::string keptAside(SaveFiles& files, const std::string& path, bool mayWrite) {
   if (!mayWrite) {
     return "left as it is (saving is off)";
   }
   std::string kept, problem;
-  return settings::keepAsBad(path, kept, problem) ? "kept as " + kept : problem;
+  return settings::keepAsBad(files, path, kept, problem) ? "kept as " + kept : problem;
 }
 
 std::mutex& sharedMutex() {
@@ -96,15 +103,20 @@ bool& writeFilesOption() {
 SettingsStore::SettingsStore(const std::string& folder) : SettingsStore(folder, Options{}) {}
 
 SettingsStore::SettingsStore(const std::string& folder, Options options)
-    : folder_(folder), options_(options) {
+    : folder_(folder),
+      filePath_(inFolder(folder_, kFileName)),
+      journalPath_(inFolder(folder_, kJournalName)),
+      lockPath_(inFolder(folder_, kLockName)),
+      options_(options),
+      files_(options.files ? options.files : diskSaveFiles()) {
   std::error_code ec;
-  fs::create_directories(folder_, ec);
+  files_->createFolders(folder_, ec);
   if (ec) {
     logResourceWarning(folder_ + ": cannot create the save folder (" + ec.message() +
                        "); settings will not be kept");
   }
   if (options_.writeFiles) {
-    lockFd_ = settings::lockFile(lockPath(), folderInUse_);
+    lockFd_ = files_->lock(lockPath(), folderInUse_);
   }
   savingOff_ = folderInUse_ || !options_.writeFiles;
   load();
@@ -115,29 +127,31 @@ SettingsStore::SettingsStore(const std::string& folder, Options options)
   std::unique_lock<std::mutex> lock(mutex_);
   if (options_.writerThread) {
     startWriterIfNeeded();
-  } else if (seq_ > foldedSeq_) {
+  } else if (seq_ > foldedSeq_ && options_.foldOnEverySet) {
     foldOnce(lock);
   }
 }
 
 SettingsStore::~SettingsStore() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     stopping_ = true;
+    if (!options_.writerThread && !savingOff_ && seq_ > foldedSeq_) {
+      foldOnce(lock);
+    }
   }
   wake_.notify_all();
   if (writer_.joinable()) {
     writer_.join();
   }
   if (journalFd_ >= 0) {
-    ::close(journalFd_);
+    files_->close(journalFd_);
   }
-  settings::unlockFile(lockFd_);
+  if (lockFd_ >= 0) {
+    files_->unlock(lockFd_);
+  }
 }
 
-std::string SettingsStore::filePath() const { return (fs::path(folder_) / kFileName).string(); }
-std::string SettingsStore::lockPath() const { return (fs::path(folder_) / kLockName).string(); }
-std::string SettingsStore::journalPath() const { return (fs::path(folder_) / kJournalName).string(); }
 
 bool SettingsStore::boolValue(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -182,7 +196,7 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
   if (journalFd_ >= 0 && !journalFailed_) {
     std::string line = settings::journalLine({seq_, type, key, number});
     unfoldedLines_.emplace_back(seq_, line);
-    if (!settings::writeAll(journalFd_, line.data(), line.size())) {
+    if (!files_->append(journalFd_, line)) {
       journalFailed_ = true;
       const std::string reason = std::strerror(errno);
       lock.unlock();
@@ -191,7 +205,9 @@ void SettingsStore::set(const std::string& key, char type, std::int32_t number) 
     }
   }
   if (!options_.writerThread) {
-    foldOnce(lock);
+    if (options_.foldOnEverySet || journalFailed_) {
+      foldOnce(lock);  // without the journal only the settings file keeps the value
+    }
     return;
   }
   const bool unjournaled = journalFailed_;
@@ -248,16 +264,16 @@ void SettingsStore::load() {
 }
 
 void SettingsStore::loadSnapshots(std::uint64_t& baseSeq, bool& rewriteSoon) {
-  const std::string path = filePath();
+  const std::string& path = filePath();
   const std::string backupPath = path + ".bak";
-  SnapshotFile file = readSnapshotFile(path);
+  SnapshotFile file = readSnapshotFile(*files_, path);
   if (file.good) {
     values_ = std::move(file.values);
     baseSeq = file.seq;
     lastGoodText_ = std::move(file.text);
     return;
   }
-  SnapshotFile backup = readSnapshotFile(backupPath);
+  SnapshotFile backup = readSnapshotFile(*files_, backupPath);
   if (backup.good) {
     values_ = std::move(backup.values);
     baseSeq = backup.seq;
@@ -265,22 +281,21 @@ void SettingsStore::loadSnapshots(std::uint64_t& baseSeq, bool& rewriteSoon) {
   }
   if (file.exists) {
     logResourceWarning(path + ": settings file is corrupt (" + file.problem + "); " +
-                       keptAside(path, !savingOff_) + ", " +
+                       keptAside(*files_, path, !savingOff_) + ", " +
                        (backup.good ? "using the backup" : "starting with empty settings"));
     rewriteSoon = true;
   }
   if (backup.exists && !backup.good) {
     // Kept apart, so that no later save can overwrite the last copy of it.
     logResourceWarning(backupPath + ": backup settings file is corrupt (" + backup.problem + "); " +
-                       keptAside(backupPath, !savingOff_));
+                       keptAside(*files_, backupPath, !savingOff_));
   }
 }
 
 void SettingsStore::replayJournal(std::uint64_t baseSeq) {
-  const std::string path = journalPath();
+  const std::string& path = journalPath();
   std::string text, error;
-  std::error_code ec;
-  if (!fs::exists(path, ec) || !readWholeFile(path, text, error)) {
+  if (!files_->exists(path) || !files_->read(path, text, error)) {
     return;
   }
   std::string goodLines;
@@ -314,8 +329,7 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
   }
   if (damaged > 0) {
     keepDamagedJournal(text, goodLines, report);
-  } else if (goodLines.size() < text.size() && !savingOff_ &&
-             ::truncate(path.c_str(), static_cast<off_t>(goodLines.size())) != 0) {
+  } else if (goodLines.size() < text.size() && !savingOff_ && !files_->truncate(path, goodLines.size())) {
     // Cut a torn tail off before this run appends to the journal: its first
     // set would otherwise be glued onto the fragment and be lost on the next
     // load if this run is killed too.
@@ -327,14 +341,14 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
 // that a kill in between leaves the whole journal in place.
 void SettingsStore::keepDamagedJournal(const std::string& text, const std::string& goodLines,
                                        const std::string& report) {
-  const std::string path = journalPath();
+  const std::string& path = journalPath();
   std::string outcome = "left as it is (saving is off)";
   if (!savingOff_) {
-    const std::string copy = settings::freeBadName(path);
+    const std::string copy = settings::freeBadName(*files_, path);
     std::string problem;
-    if (!settings::replaceFile(copy, text, options_.syncToDisk, problem)) {
+    if (!files_->replace(copy, text, options_.syncToDisk, problem)) {
       outcome = "no copy kept (" + problem + ")";
-    } else if (!settings::replaceFile(path, goodLines, options_.syncToDisk, problem)) {
+    } else if (!files_->replace(path, goodLines, options_.syncToDisk, problem)) {
       outcome = "kept as " + copy + " but not rewritten (" + problem + ")";
     } else {
       outcome = "kept as " + copy;
@@ -355,11 +369,11 @@ void SettingsStore::renumber() {
   }
   lastGoodText_ = high;
   foldedSeq_ = seq_;
-  if (::truncate(journalPath().c_str(), 0) != 0 && errno != ENOENT) {
+  if (!files_->truncate(journalPath(), 0) && errno != ENOENT) {
     return;
   }
   const std::string low = settings::snapshotText(values_, 0);
-  if (settings::replaceFile(filePath() + ".bak", low, options_.syncToDisk, problem) &&
+  if (files_->replace(filePath() + ".bak", low, options_.syncToDisk, problem) &&
       writeSnapshot(low, std::string(), problem)) {
     lastGoodText_ = low;
     seq_ = foldedSeq_ = 0;
@@ -367,7 +381,7 @@ void SettingsStore::renumber() {
 }
 
 void SettingsStore::openJournal() {
-  journalFd_ = settings::openForAppend(journalPath());
+  journalFd_ = files_->openForAppend(journalPath());
   if (journalFd_ < 0) {
     journalFailed_ = true;
     logResourceWarning(journalPath() + ": cannot open (" + std::strerror(errno) +
@@ -377,15 +391,15 @@ void SettingsStore::openJournal() {
 
 // previous (when not empty) becomes the backup before text replaces the file.
 bool SettingsStore::writeSnapshot(const std::string& text, const std::string& previous, std::string& problem) {
-  const std::string path = filePath();
-  if (!previous.empty() && !settings::replaceFile(path + ".bak", previous, options_.syncToDisk, problem)) {
+  const std::string& path = filePath();
+  if (!previous.empty() && !files_->replace(path + ".bak", previous, options_.syncToDisk, problem)) {
     return false;
   }
-  if (!settings::replaceFile(path, text, options_.syncToDisk, problem)) {
+  if (!files_->replace(path, text, options_.syncToDisk, problem)) {
     return false;
   }
   if (options_.syncToDisk) {
-    settings::syncFolder(folder_);
+    files_->syncFolder(folder_);
   }
   return true;
 }
@@ -441,7 +455,7 @@ void SettingsStore::trimJournal(std::uint64_t foldedSeq) {
   }
   if (unfoldedLines_.empty()) {
     // Entries a kill leaves here are skipped by their sequence numbers.
-    if (::ftruncate(journalFd_, 0) != 0) {
+    if (!files_->empty(journalFd_)) {
       journalFailed_ = true;
     }
     return;
@@ -474,17 +488,17 @@ void SettingsStore::compactJournal() {
 }
 
 void SettingsStore::replaceJournal(const std::string& text) {
-  const std::string path = journalPath();
+  const std::string& path = journalPath();
   std::string problem;
-  if (!settings::replaceFile(path, text, options_.syncToDisk, problem)) {
+  if (!files_->replace(path, text, options_.syncToDisk, problem)) {
     return;  // the old journal stays, longer but complete
   }
-  const int fd = settings::openForAppend(path);
+  const int fd = files_->openForAppend(path);
   if (fd < 0) {
     journalFailed_ = true;
     return;
   }
-  ::close(journalFd_);
+  files_->close(journalFd_);
   journalFd_ = fd;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/resources/save_files.h"
+
 namespace engine {
 
 /// Bool and int values by key, kept across runs in a folder of their own.
@@ -53,6 +55,14 @@ class SettingsStore {
     /// False: the values load and change in memory only, no file is touched
     /// and no lock is taken (the game's --no-save).
     bool writeFiles = true;
+    /// Without the writer thread: true, each set writes the settings file
+    /// before it returns (the browser); false, only flush() and closing do,
+    /// in the calling thread (a fuzz target: one thread, and the files stand
+    /// still between sets as they do behind a writer that waits).
+    bool foldOnEverySet = true;
+    /// Where the folder's files are; none means the real file system. Only
+    /// tests and fuzz targets give another (MemorySaveFiles).
+    std::shared_ptr<SaveFiles> files;
   };
 
   /// Opens (creating the folder if needed) and loads the store in folder.
@@ -83,9 +93,9 @@ class SettingsStore {
 
   const std::string& folder() const { return folder_; }
   /// The settings file's path (its backup adds ".bak", a bad copy ".bad").
-  std::string filePath() const;
+  const std::string& filePath() const { return filePath_; }
   /// The lock file's path; its content is never read.
-  std::string lockPath() const;
+  const std::string& lockPath() const { return lockPath_; }
 
   /// The game's store, opened on first use in resolveSaveFolder("").
   static SettingsStore& shared();
@@ -109,10 +119,14 @@ class SettingsStore {
   void trimJournal(std::uint64_t foldedSeq);
   void compactJournal();
   void replaceJournal(const std::string& text);
-  std::string journalPath() const;
+  const std::string& journalPath() const { return journalPath_; }
 
   std::string folder_;
+  std::string filePath_;
+  std::string journalPath_;
+  std::string lockPath_;
   Options options_;
+  std::shared_ptr<SaveFiles> files_;
   int lockFd_ = -1;
   bool savingOff_ = false;
   bool folderInUse_ = false;
