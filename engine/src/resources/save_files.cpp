@@ -92,7 +92,8 @@ bool MemorySaveFiles::canCreate(const std::string& path) const {
 bool MemorySaveFiles::read(const std::string& path, std::string& text, std::string& error) {
   const auto file = files_.find(path);
   if (file == files_.end()) {
-    error = path + ": cannot open (" + std::generic_category().message(folders_.count(path) ? EISDIR : ENOENT) + ")";
+    error = folders_.count(path) != 0 ? path + ": cannot read (" + std::generic_category().message(EISDIR) + ")"
+                                      : path + ": cannot open (" + std::generic_category().message(ENOENT) + ")";
     return false;
   }
   text = file->second;

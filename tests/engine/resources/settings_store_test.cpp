@@ -16,6 +16,7 @@
 
 #include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
+#include "engine/resources/save_files.h"
 
 namespace engine {
 namespace {
@@ -561,6 +562,97 @@ TEST_F(SettingsStoreTest, ASecondStoreOnTheFolderNeverWritesIt) {
   first.setInt("coin_num", 39);
   first.flush();
   EXPECT_NE(read("settings.txt").find("i coin_num 39\n"), std::string::npos);
+}
+
+// The fuzz target runs the store over a folder in memory that folds only on
+// closing, in the calling thread. What it finds holds for the game only if
+// the files there change as they do on disk behind a writer that waits.
+TEST_F(SettingsStoreTest, AFolderInMemoryChangesAsTheFilesOnDiskDo) {
+  using Listing = std::map<std::string, std::string>;  // name (folders end in '/') -> content
+  struct Case {
+    const char* what;
+    Listing files;
+  };
+  const std::string good = sealed("quarn-settings 1\nseq 3\ni coin_num 5\nb play_sound 1\n");
+  const std::string renumbered = std::to_string(std::uint64_t{1} << 61);
+  const Case cases[] = {
+      {"an empty folder", {}},
+      {"a file and a journal", {{"settings.txt", good}, {"settings.journal", journalLine("4 i coin_num 6")}}},
+      {"a corrupt file and its backup", {{"settings.txt", "garbage\n"}, {"settings.txt.bak", good}}},
+      {"both damaged and an older bad copy",
+       {{"settings.txt", "x\n"}, {"settings.txt.bak", "y\n"}, {"settings.txt.bad", "older\n"}}},
+      {"a damaged journal line",
+       {{"settings.txt", good},
+        {"settings.journal", journalLine("4 i coin_num 6") + "5 i coin_num 7 00000000\n" +
+                                 journalLine("6 i reach_level_num 2")}}},
+      {"a torn journal tail", {{"settings.txt", good}, {"settings.journal", journalLine("4 i coin_num 6") + "5 i co"}}},
+      {"a sequence number to renumber",
+       {{"settings.txt", sealed("quarn-settings 1\nseq " + renumbered + "\ni level 1\n")}}},
+      {"a folder where the backup goes", {{"settings.txt", good}, {"settings.txt.bak/", ""}}},
+  };
+  struct Run {
+    Listing afterSet, afterClose;
+    std::vector<std::string> said;
+    int coins = 0;
+  };
+  const auto run = [this](const SettingsStore::Options& options, const std::function<Listing()>& listing) {
+    Run result;
+    warnings_.clear();
+    {
+      SettingsStore store(folder_, options);
+      store.setInt("coin_num", 9);
+      result.afterSet = listing();
+    }
+    result.afterClose = listing();
+    SettingsStore again(folder_, options);
+    result.coins = again.intValue("coin_num");
+    result.said = warnings_;
+    return result;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const auto memory = std::make_shared<MemorySaveFiles>();
+    std::error_code ignored;
+    memory->createFolders(folder_, ignored);
+    for (const auto& [name, text] : c.files) {
+      if (name.back() == '/') {
+        fs::create_directories(file(name));
+        memory->createFolders(file(name.substr(0, name.size() - 1)), ignored);
+      } else {
+        write(name, text);
+        memory->put(file(name), text);
+      }
+    }
+    const auto onDisk = [this] {
+      Listing files;
+      for (const auto& entry : fs::directory_iterator(folder_)) {
+        const std::string name = entry.path().filename().string();
+        files[entry.is_directory() ? name + "/" : name] = entry.is_directory() ? "" : read(name);
+      }
+      return files;
+    };
+    const auto inMemory = [&] {
+      Listing files;
+      for (const auto& [path, text] : memory->files()) files[path.substr(folder_.size() + 1)] = text;
+      for (const auto& entry : c.files) {
+        if (entry.first.back() == '/') files[entry.first] = "";
+      }
+      return files;
+    };
+    SettingsStore::Options oneThread;
+    oneThread.writerThread = false;
+    oneThread.foldOnEverySet = false;
+    oneThread.files = memory;
+    const Run disk = run(SettingsStore::Options{std::chrono::hours(1)}, onDisk);
+    const Run inRam = run(oneThread, inMemory);
+    EXPECT_EQ(inRam.afterSet, disk.afterSet);
+    EXPECT_EQ(inRam.afterClose, disk.afterClose);
+    EXPECT_EQ(inRam.said, disk.said);
+    EXPECT_EQ(inRam.coins, 9);
+    EXPECT_EQ(disk.coins, 9);
+  }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class SettingsStore {
     bool foldOnEverySet = true;
     /// Where the folder's files are; none means the real file system. Only
     /// tests and fuzz targets give another (MemorySaveFiles).
-    std::shared_ptr<SaveFiles> files;
+    std::shared_ptr<SaveFiles> files = nullptr;
   };
 
   /// Opens (creating the folder if needed) and loads the store in folder.
