@@ -5,10 +5,7 @@
 // warnings kept quiet (a bad input is expected to warn; only crashes, leaks
 // and undefined behaviour are findings).
 
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include <cstdint>
 #include <cstdlib>
@@ -51,45 +48,6 @@ inline std::string writeScratchFile(const std::string& relativePath, const std::
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path.string();
-}
-
-/// Whole-file reads and writes that go on when a signal (libFuzzer's timer)
-/// interrupts them, where std::filesystem::copy_file and stdio give up.
-inline bool readWholeFile(const std::string& path, std::string& out) {
-    out.clear();
-    int fd;
-    while ((fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR) {
-    }
-    if (fd < 0) return false;
-    char buffer[16 * 1024];
-    bool ok = true;
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return ok;
-}
-
-inline bool writeWholeFile(const std::string& path, const std::string& text) {
-    int fd;
-    while ((fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0 && errno == EINTR) {
-    }
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return done == text.size();
 }
 
 /// The shipped content as the resource root, the full texture key, and

@@ -52,7 +52,8 @@ std::shared_ptr<SaveFiles> diskSaveFiles();
 /// Folders and files in memory, by the paths the store builds. Creating a
 /// file needs its folder, a folder cannot be replaced by a file, and a lock
 /// held here is refused to a second locker, as on disk. Nothing fails
-/// otherwise (no full disk, no permissions). Use from one thread.
+/// otherwise (no full disk, no permissions). Not safe across threads: give
+/// it to stores without their writer thread.
 class MemorySaveFiles : public SaveFiles {
  public:
   void createFolders(const std::string& folder, std::error_code& ec) override;

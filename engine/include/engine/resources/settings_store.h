@@ -61,7 +61,8 @@ class SettingsStore {
     /// still between sets as they do behind a writer that waits).
     bool foldOnEverySet = true;
     /// Where the folder's files are; none means the real file system. Only
-    /// tests and fuzz targets give another (MemorySaveFiles).
+    /// tests and fuzz targets give another (MemorySaveFiles, with
+    /// writerThread false).
     std::shared_ptr<SaveFiles> files = nullptr;
   };
 
