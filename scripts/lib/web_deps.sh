@@ -155,14 +155,34 @@ quarn_web_deps() {
   elif [ -n "$cache" ] && [ -f "$cache/$set_key/keys" ]; then
     echo "Browser libraries: from the cache $cache/$set_key" >&2
     rm -rf "$prefix" && cp -a "$cache/$set_key/prefix" "$prefix" && cp "$cache/$set_key/keys" "$out/keys"
+    quarn_web_relocate "$cache/$set_key" "$prefix"
   else
     quarn_web_build_libs "$out" "$keys"
   fi
   if [ -n "$cache" ] && [ ! -f "$cache/$set_key/keys" ]; then
     rm -rf "$cache/$set_key.tmp" && mkdir -p "$cache/$set_key.tmp" &&
-      cp -a "$prefix" "$out/keys" "$cache/$set_key.tmp/" && rm -rf "$cache/$set_key" &&
+      cp -a "$prefix" "$out/keys" "$cache/$set_key.tmp/" &&
+      (cd "$prefix" && pwd) > "$cache/$set_key.tmp/prefix-path" && rm -rf "$cache/$set_key" &&
       mv "$cache/$set_key.tmp" "$cache/$set_key"
   fi
+}
+
+# quarn_web_relocate CACHED_SET PREFIX: the pkg-config, CMake and -config
+# files of a cached set name the folder it was built in; point them at PREFIX,
+# so that a set built in another checkout (since moved or removed) still links.
+quarn_web_relocate() {
+  local set="$1" prefix old new
+  new="$(cd "$2" && pwd)"
+  if [ -f "$set/prefix-path" ]; then
+    old="$(cat "$set/prefix-path")"
+  else
+    # Sets cached before the folder was recorded: SDL's pkg-config file names it.
+    old="$(sed -n 's/^prefix=//p' "$2/lib/pkgconfig/sdl2.pc" 2>/dev/null | head -n 1)"
+  fi
+  [ -n "$old" ] && [ "$old" != "$new" ] || return 0
+  grep -rlIF -- "$old" "$2" | while read -r file; do
+    sed -i "s|$old|$new|g" "$file"
+  done
 }
 
 # Builds the libraries whose keys changed, in order.
