@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -55,7 +56,7 @@ bool parseHex(const char* text, size_t size, std::uint32_t& out) {
 // Decimal digits only, at most kLargestSequence: the next set counts on from
 // it, and a number near the top would wrap round and make every later
 // journal entry look old.
-bool parseSequence(const std::string& text, std::uint64_t& seq) {
+bool parseSequence(std::string_view text, std::uint64_t& seq) {
   if (text.empty() || text.size() > kLongestSequenceText) {
     return false;
   }
@@ -89,29 +90,72 @@ bool validKey(const std::string& key) {
 
 namespace {
 
-bool parseValueFields(std::istringstream& in, char& type, std::string& key, std::int32_t& number) {
-  std::string typeText;
-  long long value = 0;
-  if (!(in >> typeText >> key >> value) || typeText.size() != 1 || !validKey(key)) {
+// The blanks a stream skips between words in the "C" locale.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The words of text between blanks, as a stream reads them: at most most + 1
+// of them, so that a caller sees when there are more than it takes.
+size_t splitWords(std::string_view text, std::string_view* words, size_t most) {
+  size_t count = 0;
+  size_t at = 0;
+  while (count <= most) {
+    while (at < text.size() && isBlank(text[at])) {
+      ++at;
+    }
+    if (at == text.size()) {
+      break;
+    }
+    const size_t start = at;
+    while (at < text.size() && !isBlank(text[at])) {
+      ++at;
+    }
+    words[count++] = text.substr(start, at - start);
+  }
+  return count;
+}
+
+// A sign and decimal digits, as a stream reads a number, within the range of
+// an int (anything beyond is refused by every caller).
+bool parseWhole(std::string_view text, long long& value) {
+  constexpr long long kBeyondAnInt = 1LL << 32;
+  size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    at = 1;
+  }
+  if (at == text.size()) {
     return false;
   }
-  type = typeText[0];
+  long long magnitude = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') {
+      return false;
+    }
+    magnitude = std::min(magnitude * 10 + (text[at] - '0'), kBeyondAnInt);
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The words "type key value" of a value line (also behind a journal line's
+// sequence number).
+bool parseValueFields(const std::string_view* words, char& type, std::string& key, std::int32_t& number) {
+  long long value = 0;
+  if (words[0].size() != 1 || !parseWhole(words[2], value)) {
+    return false;
+  }
+  key.assign(words[1].data(), words[1].size());
+  if (!validKey(key)) {
+    return false;
+  }
+  type = words[0][0];
   const bool inRange = type == 'b' ? (value == 0 || value == 1)
                                    : (type == 'i' && value >= INT32_MIN && value <= INT32_MAX);
-  if (!inRange || !(in >> std::ws).eof()) {
+  if (!inRange) {
     return false;
   }
   number = static_cast<std::int32_t>(value);
   return true;
-}
-
-// A stream over text, reused: making a stream costs more than the parse of a
-// line, and loading reads every journal line.
-std::istringstream& streamOver(const std::string& text) {
-  thread_local std::istringstream stream;
-  stream.str(text);
-  stream.clear();
-  return stream;
 }
 
 const std::string& sequenceProblem() {
@@ -157,11 +201,11 @@ bool parseSnapshot(const std::string& text, ValueMap& values, std::uint64_t& seq
     return false;
   }
   for (int lineNumber = 3; std::getline(lines, line); ++lineNumber) {
-    std::istringstream& in = streamOver(line);
+    std::string_view words[4];
     char type = 0;
     std::string key;
     std::int32_t number = 0;
-    if (!parseValueFields(in, type, key, number)) {
+    if (splitWords(line, words, 3) != 3 || !parseValueFields(words, type, key, number)) {
       problem = "line " + std::to_string(lineNumber) + ": malformed value line " + quotedExcerpt(line);
       return false;
     }
@@ -194,13 +238,13 @@ bool parseJournalLine(const std::string& line, JournalEntry& entry, std::string&
     problem = "checksum mismatch";
     return false;
   }
-  std::istringstream& in = streamOver(line.substr(0, lastBlank));
-  std::string seqText;
-  if (!(in >> seqText) || !parseSequence(seqText, entry.seq)) {
+  std::string_view words[5];
+  const size_t count = splitWords(std::string_view(line).substr(0, lastBlank), words, 4);
+  if (count == 0 || !parseSequence(words[0], entry.seq)) {
     problem = sequenceProblem();
     return false;
   }
-  if (!parseValueFields(in, entry.type, entry.key, entry.number)) {
+  if (count != 4 || !parseValueFields(words + 1, entry.type, entry.key, entry.number)) {
     problem = "malformed value";
     return false;
   }

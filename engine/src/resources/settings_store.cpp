@@ -307,6 +307,7 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
     if (end == std::string::npos) {
       break;  // a set cut short by a kill: it never returned
     }
+    const size_t lineStart = start;
     const std::string line = text.substr(start, end - start);
     start = end + 1;
     settings::JournalEntry entry;
@@ -318,7 +319,7 @@ void SettingsStore::replayJournal(std::uint64_t baseSeq) {
       }
       continue;
     }
-    goodLines += line + "\n";
+    goodLines.append(text, lineStart, start - lineStart);  // with its line break
     if (entry.seq > baseSeq) {
       values_[entry.key] = {entry.type, entry.number};
     }

@@ -655,5 +655,47 @@ TEST_F(SettingsStoreTest, AFolderInMemoryChangesAsTheFilesOnDiskDo) {
   }
 }
 
+// Words are read as a stream reads them: any blank between them, a sign and
+// leading zeros on numbers; anything more, less or out of range is damage.
+TEST_F(SettingsStoreTest, ValueLinesAreReadWordByWord) {
+  struct Case {
+    const char* line;  // "type key value", behind "1 " in the journal
+    bool read;
+    int value;
+  };
+  const Case cases[] = {
+      {"i coin_num 7", true, 7},           {"i\tcoin_num\v7\r", true, 7},
+      {"i  coin_num \f 7 ", true, 7},      {"i coin_num +7", true, 7},
+      {"i coin_num 007", true, 7},         {"i coin_num -0", true, 0},
+      {"i coin_num 2147483647", true, 2147483647},
+      {"i coin_num -2147483648", true, -2147483647 - 1},
+      {"b coin_num +1", true, 1},          {"i coin_num 2147483648", false, 0},
+      {"i coin_num 99999999999999999999", false, 0},
+      {"i coin_num 7x", false, 0},         {"i coin_num 0x7", false, 0},
+      {"i coin_num 7 8", false, 0},        {"i coin_num", false, 0},
+      {"i coin_num -", false, 0},          {"i coin_num + 7", false, 0},
+      {"b coin_num 2", false, 0},          {"ii coin_num 7", false, 0},
+      {"i coin\x01num 7", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const bool inJournal : {true, false}) {
+      fs::remove_all(folder_);
+      fs::create_directories(folder_);
+      warnings_.clear();
+      const std::string head = "quarn-settings 1\nseq 0\n";
+      if (inJournal) {
+        write("settings.txt", sealed(head + "i coin_num 5\n"));
+        write("settings.journal", journalLine(std::string("01 ") + c.line));
+      } else {
+        write("settings.txt", sealed(head + c.line + "\n"));
+      }
+      SettingsStore store(folder_, SettingsStore::Options{std::chrono::hours(1)});
+      EXPECT_EQ(store.intValue("coin_num"), c.read ? c.value : inJournal ? 5 : 0) << (inJournal ? "journal" : "file");
+      EXPECT_EQ(warnings_.empty(), c.read) << (inJournal ? "journal" : "file");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
