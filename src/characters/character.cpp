@@ -26,10 +26,6 @@ constexpr float kHitRemoveDelaySeconds = 2.f;
 
 constexpr float kDyingRemoveDelaySeconds = 1.f;
 
-// A head contact needs an overlap of at least 2 points each way once
-// truncated to whole points, so grazing a ceiling corner does not stop a jump.
-constexpr int kMinContactPoints = 1;
-
 // A relative vertical speed above this (points per frame) counts as landing on
 // top whatever the overlap's shape.
 constexpr float kStompSpeed = 10.f;
@@ -105,10 +101,8 @@ bool Character::isArmor() { return false; }
 bool Character::isLift() { return false; }
 bool Character::canOnLift() { return true; }
 
-void Character::meetTop(TileInfo* tile) {
-    velocity.y = 0.f;
-    nextPosition.y = tile->rect.minY() - boundingBox().size.height;
-}
+// The sweep has already stopped the head flush under the tile.
+void Character::meetTop(TileInfo* /*tile*/) { velocity.y = 0.f; }
 
 void Character::meetBottom(TileInfo* tile) {
     velocity.y = 0.f;
@@ -118,7 +112,7 @@ void Character::meetBottom(TileInfo* tile) {
 
 void Character::touchBottom(TileInfo* /*tile*/) {}
 
-// Walkers turn back at walls; the position is left as moved.
+// Walkers turn back at walls, which the sweep has stopped them against.
 void Character::meetLeft(TileInfo* /*tile*/) { velocity.x = -velocity.x; }
 void Character::meetRight(TileInfo* /*tile*/) { velocity.x = -velocity.x; }
 
@@ -130,17 +124,12 @@ void Character::meetRight(const engine::Rect& rect) { meetRight(TileInfo::create
 void Character::step() {
     setDirection();
     accelerate();
-    nextPosition = position() + velocity + carryOffset;
+    const engine::Vec2 start = position();
+    const SweepOutcome moved = moveThroughTiles(velocity + carryOffset);
+    nextPosition = start + moved.moved;
     computeNextRect();
-
-    // Every check below uses the box computed above, before any handler has
-    // corrected nextPosition: that is intended.
-    const SurroundingTiles tiles = getSurroundingTiles();
-    resolveHead(tiles);
-    const bool landed = resolveFeet(tiles);
-    resolveSides(tiles);
-
-    onGroundFlag = landed;
+    reactToTiles(moved);
+    onGroundFlag = moved.feet.met;
     setPosition(nextPosition);
 }
 
@@ -167,13 +156,6 @@ void Character::setDirection() {
         armature->setScaleX(1.f);
 }
 
-SurroundingTiles Character::getSurroundingTiles() {
-    TileMapLayer* layer = data().tileMapLayer;
-    assert(layer && "a character steps only while a level is loaded");
-    if (!layer) return SurroundingTiles();
-    return layer->getSurroundingTilesForRect(nextRect, false);
-}
-
 // ---- Motion helpers ----
 
 void Character::computeNextRect() {
@@ -190,49 +172,44 @@ void Character::computeNextRect() {
     }
 }
 
-void Character::resolveHead(const SurroundingTiles& tiles) {
-    TileInfo* head = tiles.find(2);
-    if (!head) head = tiles.find(3);
-    if (!head) head = tiles.find(1);
-    if (!head || !head->rect.intersects(nextRect)) return;
-    // The tag is not looked at: hidden blocks are struck from below.
-    const engine::Rect overlap = data().getOverlapRect(head->rect, nextRect);
-    if (static_cast<int>(overlap.size.width) > kMinContactPoints &&
-        static_cast<int>(overlap.size.height) > kMinContactPoints && velocity.y > 0.f)
-        meetTop(head);
-}
-
-bool Character::resolveFeet(const SurroundingTiles& tiles) {
-    const int hidden = toTag(SpriteType::HiddenBlock);
-    if (TileInfo* below = tiles.find(9)) {
-        // Present but ignored or apart: the corners are not consulted.
-        if (below->tag == hidden || !below->rect.intersects(nextRect)) return false;
-        land(below);
-        return true;
+SweepOutcome Character::moveThroughTiles(const engine::Vec2& delta) {
+    TileMapLayer* layer = data().tileMapLayer;
+    assert(layer && "a character moves only while a level is loaded");
+    nextPosition = position();
+    computeNextRect();
+    if (!layer) {
+        SweepOutcome free;
+        free.moved = delta;
+        return free;
     }
-    TileInfo* corner = tiles.find(8);
-    if (!corner) corner = tiles.find(10);
-    if (!corner || corner->tag == hidden || !corner->rect.intersects(nextRect)) return false;
-    const engine::Rect overlap = data().getOverlapRect(corner->rect, nextRect);
-    if (static_cast<int>(overlap.size.width) <= kMinContactPoints) return false;
-    land(corner);
-    return true;
+    SweepRules rules;
+    rules.headStrikesHiddenBlocks = strikesHiddenBlocks();
+    return sweepBox(*layer, nextRect, delta, rules);
 }
 
-void Character::land(TileInfo* floor) {
-    if (velocity.y < 0.f) meetBottom(floor);
-    touchBottom(floor);
+void Character::reactToTiles(const SweepOutcome& moved) {
+    if (moved.head.met && velocity.y > 0.f) meetTop(tileInfoOf(moved.head));
+    if (moved.feet.met) {
+        TileInfo* floor = tileInfoOf(moved.feet);
+        if (velocity.y < 0.f) meetBottom(floor);
+        touchBottom(floor);
+    }
+    // Carried by a side lift, a character can be pushed into a wall it does
+    // not walk towards: it reacts all the same.
+    if (moved.left.met) meetLeft(tileInfoOf(moved.left));
+    if (moved.right.met) meetRight(tileInfoOf(moved.right));
 }
 
-void Character::resolveSides(const SurroundingTiles& tiles) {
-    const int hidden = toTag(SpriteType::HiddenBlock);
-    TileInfo* left = tiles.find(4);
-    if (!left) left = tiles.find(6);
-    if (left && left->tag != hidden && left->rect.intersects(nextRect) && velocity.x < 0.f) meetLeft(left);
+TileInfo* Character::tileInfoOf(const TileContact& contact) {
+    return TileInfo::create(contact.rect, contact.tileCoord, contact.tag);
+}
 
-    TileInfo* right = tiles.find(5);
-    if (!right) right = tiles.find(7);
-    if (right && right->tag != hidden && right->rect.intersects(nextRect) && velocity.x > 0.f) meetRight(right);
+void Character::landOn(const engine::Rect& platform) {
+    meetBottom(platform);
+    const engine::Vec2 target = nextPosition;
+    const SweepOutcome moved = moveThroughTiles(target - position());
+    setPosition(position() + moved.moved);
+    nextPosition = position();
 }
 
 // ---- Frame animations ----

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/acceleratable.h"
+#include "characters/tile_sweep.h"
 #include "engine/frame_animation.h"
 #include "engine/geometry.h"
 #include "engine/ref.h"
@@ -68,8 +69,8 @@ public:
     virtual void hurt();
     /// Turns the look along the motion (armature art faces left).
     virtual void setDirection();
-    /// The solid neighbours of `nextRect` (hidden blocks not reported).
-    virtual SurroundingTiles getSurroundingTiles();
+    /// Whether the head strikes hidden blocks from below (the hero's does).
+    virtual bool strikesHiddenBlocks() const { return false; }
 
     // ---- Frame animations ----
     /// Registers the animation of frames "<prefix>0001.png" .. count, `delay`
@@ -90,6 +91,9 @@ public:
     /// The player's box touches this character: the star knocks it out, then
     /// meet() runs.
     void beforeMeet();
+    /// Lands on a platform's box: meetBottom with it, then up or down onto
+    /// its top, stopping flush under a ceiling on the way.
+    void landOn(const engine::Rect& platform);
 
     bool isActive = false;
     bool stopOnLanding = false;
@@ -116,10 +120,12 @@ protected:
     /// anchor) or centred (centre anchor).
     void computeNextRect();
 
+    /// Sweeps the collision box from the position by delta (points) through
+    /// the solid tiles; leaves nextRect at the position.
+    SweepOutcome moveThroughTiles(const engine::Vec2& delta);
+
 private:
-    // The parts of step(), in the order they run.
-    void resolveHead(const SurroundingTiles& tiles);
-    bool resolveFeet(const SurroundingTiles& tiles);  // whether it stands on a tile
-    void land(TileInfo* floor);
-    void resolveSides(const SurroundingTiles& tiles);
+    // The tile hooks for what the sweep met: head, feet, then sides.
+    void reactToTiles(const SweepOutcome& moved);
+    static TileInfo* tileInfoOf(const TileContact& contact);
 };

@@ -140,13 +140,6 @@ void Player::playHero(const std::string& animation, bool loop, int transitionFra
 
 // ---- Tiles ----
 
-SurroundingTiles Player::getSurroundingTiles() {
-    TileMapLayer* layer = data().tileMapLayer;
-    assert(layer && "the player steps only while a level is loaded");
-    if (!layer) return SurroundingTiles();
-    return layer->getSurroundingTilesForRect(nextRect, true);
-}
-
 void Player::meetTop(TileInfo* tile) {
     DataStub& d = data();
     if (TileMapLayer* layer = d.tileMapLayer) {

@@ -49,8 +49,7 @@ public:
     void step() override;
     void hurt() override;
     void setDirection() override;
-    /// Hidden blocks included, so the head can strike them.
-    SurroundingTiles getSurroundingTiles() override;
+    bool strikesHiddenBlocks() const override { return true; }
 
     /// Called by the HUD every frame the jump is held: upward speed kJumpSpeed.
     void jumpKeep();

@@ -103,7 +103,7 @@ private:
     void retireCharacters();
     void sortLiftsAndBullets();
     bool reachGate(const FrameStart& start);
-    void landPlayerOnLifts();
+    void landPlayerOnLifts(const FrameStart& start);
     void stepCharacters(const FrameStart& start);
     void takeTurn(Character* c, const FrameStart& start);
     void strikeWithBullets(CharacterTurn& turn);

@@ -158,7 +158,7 @@ void GameScene::update(float) {
     sortLiftsAndBullets();
     if (!reachGate(start) && !exiting) {
         player->step();
-        landPlayerOnLifts();
+        landPlayerOnLifts(start);
         stepCharacters(start);
         bouncePlayer();
     }
@@ -270,8 +270,13 @@ bool GameScene::reachGate(const FrameStart& start) {
     return true;
 }
 
-void GameScene::landPlayerOnLifts() {
+void GameScene::landPlayerOnLifts(const FrameStart& start) {
     bool onLift = false;
+    for (Character* lift : lifts_) {
+        // Standing on a tile has priority over the platform.
+        const Rect liftBox = lift->boundingBox();
+        if (!player->onGroundFlag && fellOnto(start.player, player, liftBox)) player->landOn(liftBox);
+    }
     for (Character* lift : lifts_) {
         if (standsOn(player, lift)) {
             onLift = true;
@@ -361,16 +366,12 @@ float GameScene::landOnLifts(CharacterTurn& turn) {
     for (Character* lift : lifts_) {
         const Rect liftBox = lift->boundingBox();
         if (c->canOnLift() && !c->onGroundFlag && fellOnto(turn.start, c, liftBox)) {
-            c->meetBottom(liftBox);
-            c->setPosition(c->nextPosition);
+            c->landOn(liftBox);
             continue;
         }
         if (!liftBox.intersects(turn.body)) continue;
         if (c->armature != nullptr && !ifCollideWithBones(c, liftBox)) continue;
-        if (c->canOnLift() && lift->stepOnTop(c)) {
-            c->meetBottom(liftBox);
-            c->setPosition(c->nextPosition);
-        }
+        if (c->canOnLift() && lift->stepOnTop(c)) c->landOn(liftBox);
     }
     for (Character* lift : lifts_) {
         if (!standsOn(c, lift)) continue;

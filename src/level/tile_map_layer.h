@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ public:
     /// The solid tiles around a moving rectangle (points), keyed 1..10. Keys
     /// whose probe met nothing are absent.
     SurroundingTiles getSurroundingTilesForRect(const engine::Rect& rect, bool hiddenToo) const;
+    /// Calls visit(tileRect, tileCoord, tag) for every solid tile of either
+    /// layer that overlaps `area` by more than an edge (points). Hidden blocks
+    /// count only with hiddenToo. Tiles are visited column by column from the
+    /// left, bottom to top within a column.
+    template <class Visit>
+    void forEachSolidTileIn(const engine::Rect& area, bool hiddenToo, Visit&& visit) const;
     /// The power-up marker (33, 34, 36 or 37) under position, "Info" first;
     /// 0 when there is none.
     int powerupTagForPosition(const engine::Vec2& position) const;
@@ -120,3 +127,24 @@ private:
     float mapHeightPoints_ = 0.f;  // rows of "Items" * tile height
     int itemsWidth_ = 0;
 };
+
+template <class Visit>
+void TileMapLayer::forEachSolidTileIn(const engine::Rect& area, bool hiddenToo, Visit&& visit) const {
+    if (tileWidth_ <= 0.f || tileHeight_ <= 0.f || area.size.width <= 0.f || area.size.height <= 0.f) return;
+    const int firstColumn = static_cast<int>(std::floor(area.minX() / tileWidth_));
+    const int lastColumn = static_cast<int>(std::ceil(area.maxX() / tileWidth_)) - 1;
+    // Counted from the map's bottom; the document's rows count from its top.
+    const int firstLevel = static_cast<int>(std::floor(area.minY() / tileHeight_));
+    const int lastLevel = static_cast<int>(std::ceil(area.maxY() / tileHeight_)) - 1;
+    const int rows = static_cast<int>(mapHeightPoints_ / tileHeight_);
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        for (int level = firstLevel; level <= lastLevel; ++level) {
+            const engine::Vec2 coord(static_cast<float>(column), static_cast<float>(rows - 1 - level));
+            const int tag = solidTagAtTile(coord, hiddenToo);
+            if (tag < 0) continue;
+            const engine::Rect tile(static_cast<float>(column) * tileWidth_, static_cast<float>(level) * tileHeight_,
+                                    tileWidth_, tileHeight_);
+            visit(tile, coord, tag);
+        }
+    }
+}

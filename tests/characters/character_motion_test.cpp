@@ -71,33 +71,37 @@ TEST_F(CharacterMotionTest, WalkingOffALedgeFallsFromMinus0_8UpToTheLimit) {
     EXPECT_EQ(c->velocity.y, -16.f);
 }
 
-TEST_F(CharacterMotionTest, HeadStopsOnlyWithTwoWholePointsOfOverlapEachWay) {
-    // Ceiling tile: column 2, row 1 of 4 rows: x 104..156, y 104..156.
+TEST_F(CharacterMotionTest, HeadStopsFlushUnderACeilingUnlessItOnlyGrazesTheCorner) {
+    // Ceiling tile: column 2, row 1 of 4 rows: x 104..156, y 104..156. The
+    // box rises 2 from a head 1 point under it.
     const struct {
         float width;
-        float headInto;  // how far the moved box reaches into the tile
+        float overlap;  // how far the box reaches under the tile, across
         bool stops;
     } cases[] = {
-        {1.9f, 10.f, false},
-        {2.5f, 10.f, true},
-        {40.f, 1.9f, false},
+        {40.f, 1.9f, false},  // slips past the corner, 1.9 to the left
         {40.f, 2.5f, true},
+        {40.f, 40.f, true},
+        {80.f, 52.f, true},   // wider than the tile
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << k.width << ", into " << k.headInto);
+        SCOPED_TRACE(testing::Message() << "width " << k.width << ", overlap " << k.overlap);
         resetLevelState();
         ASSERT_NE(load(MapText(6, 4).item(2, 1, gid::kSolid)), nullptr);
-        const float startY = 104.f - 40.f + k.headInto - 2.f;
-        ProbeCharacter* c = addWalker(Vec2(130.f, startY), Vec2(0.f, 2.f), Size(k.width, 40.f));
+        const float startX = k.width >= 52.f ? 130.f : 104.f + k.overlap - k.width / 2.f;
+        const float startY = 104.f - 40.f - 1.f;
+        ProbeCharacter* c = addWalker(Vec2(startX, startY), Vec2(0.f, 2.f), Size(k.width, 40.f));
         c->acceleration = Vec2(0.f, 0.f);
         c->step();
         EXPECT_EQ(c->tops, k.stops ? 1 : 0);
         if (k.stops) {
             EXPECT_EQ(c->velocity.y, 0.f);
-            EXPECT_EQ(c->position().y, 64.f);  // head under the tile
+            EXPECT_EQ(c->position().y, 64.f);  // head flush under the tile
+            EXPECT_EQ(c->position().x, startX);
         } else {
             EXPECT_EQ(c->velocity.y, 2.f);
             EXPECT_EQ(c->position().y, startY + 2.f);
+            EXPECT_FLOAT_EQ(c->position().x, startX - k.overlap);
         }
     }
 }
@@ -113,21 +117,23 @@ TEST_F(CharacterMotionTest, HiddenBlocksAreNotSeenByOrdinaryCharacters) {
     EXPECT_EQ(c->position().y, 104.f - 0.8f);
 }
 
-TEST_F(CharacterMotionTest, CornerDoesNotLandWhenTheTileBelowTheMiddleDoesNotTouch) {
-    // The tile at the map origin is reported with the zero rectangle, so below
-    // the middle there is a tile that touches nothing, and the solid corner
-    // tile next to it is not consulted.
+TEST_F(CharacterMotionTest, FeetStandOnEveryTileTheyOverlap) {
+    // Ground in columns 0 and 3 of 5 only; the tile at the map's origin is
+    // ground like any other.
     const struct {
         float x;
         bool lands;
     } cases[] = {
-        {40.f, false},  // middle over the origin tile, right edge over column 1
-        {80.f, true},   // middle over column 1
+        {20.f, true},    // over the origin tile only
+        {40.f, true},    // middle over column 0, right edge over the gap
+        {71.f, true},    // 1 point of the left edge over column 0
+        {78.f, false},   // wholly over the gap
+        {137.f, true},   // 1 point of the right edge over column 3
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << "x " << k.x);
         resetLevelState();
-        ASSERT_NE(load(MapText(4, 4).ground(0, 3)), nullptr);
+        ASSERT_NE(load(MapText(5, 4).ground(0, 0).ground(3, 3)), nullptr);
         ProbeCharacter* c = addWalker(Vec2(k.x, 52.f), Vec2(0.f, 0.f));
         c->step();
         EXPECT_EQ(c->onGround(), k.lands);
@@ -135,12 +141,12 @@ TEST_F(CharacterMotionTest, CornerDoesNotLandWhenTheTileBelowTheMiddleDoesNotTou
     }
 }
 
-TEST_F(CharacterMotionTest, WalkerTurnsBackAtAWallAfterMakingItsMove) {
+TEST_F(CharacterMotionTest, WalkerStopsFlushAtAWallAndTurnsBack) {
     // Wall: column 1, row 2 of 4 (x 52..104, y 52..104).
     ASSERT_NE(load(MapText(6, 4).ground(0, 5).item(1, 2, gid::kSolid)), nullptr);
-    ProbeCharacter* c = addWalker(Vec2(127.f, 52.f), Vec2(-1.f, 0.f));
+    ProbeCharacter* c = addWalker(Vec2(126.5f, 52.f), Vec2(-1.f, 0.f));
     c->acceleration = Vec2(0.f, 0.f);
-    const float expectedX[] = {126.f, 125.f, 124.f, 125.f, 126.f};
+    const float expectedX[] = {125.5f, 124.5f, 124.f, 125.f, 126.f};
     const float expectedVx[] = {-1.f, -1.f, 1.f, 1.f, 1.f};
     for (int i = 0; i < 5; ++i) {
         c->step();

@@ -1,8 +1,8 @@
 // Enemies and platforms inside the real frame loop: shots and the star on
 // the enemies that cannot be hurt, the harmless cannon and its wait for the
 // camera, the pipe plant's bones, spawn requests made before anything steps,
-// riding platforms, fast falls onto thin platforms and a gem placed in the
-// air.
+// riding platforms into walls and ceilings, fast falls onto thin platforms
+// and a gem placed in the air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -324,25 +324,74 @@ TEST_F(RideTest, JumpingUpThroughAPlatformLandsOnlyOnTheWayDown) {
     EXPECT_EQ(hero->position().y, top);
 }
 
-TEST_F(RideTest, WalkerFallingAtTopSpeedLandsOnAPlatformThinnerThanItsStep) {
-    // A lift 26 points thick standing still, top at 208; the walker comes
-    // down onto it at 16 a frame from heights that meet every part of a step.
-    for (float above : {0.5f, 4.f, 8.f, 10.f, 12.f, 15.5f, 16.f, 100.f}) {
-        SCOPED_TRACE(testing::Message() << "from " << above << " above the top");
-        ASSERT_NE(play(flatLevel()), nullptr);
-        auto* lift = dynamic_cast<Lift*>(spawn(SpriteType::Lift, Vec2(520.f, 156.f)));
+// The solid tile the box overlaps, as text; empty when none.
+std::string overlappedTile(const Rect& box) {
+    std::string found;
+    DataStub::getInstance()->tileMapLayer->forEachSolidTileIn(box, false, [&](const Rect&, const Vec2& coord, int) {
+        found = "tile (" + std::to_string(int(coord.x)) + ", " + std::to_string(int(coord.y)) + ")";
+    });
+    return found;
+}
+
+TEST_F(RideTest, CarriedRiderStopsAtWallsAndCeilingsLikeAnyMotion) {
+    const struct {
+        const char* name;
+        SpriteType lift;
+        int column, topRow, bottomRow;  // a block of solid tiles in the lift's path
+        bool across;                    // the rider goes right; else up
+        float stop;                     // the face it stops at, points
+    } cases[] = {
+        // A wall two tiles high in column 11 (x 572..624), right of the lift.
+        {"side lift towards a wall", SpriteType::SideLift, 11, 6, 7, true, 572.f},
+        // A ceiling over the lift in columns 7 and 8 (x 364..468), its
+        // underside at 312, 14 points above the hero's head.
+        {"rising lift under a ceiling", SpriteType::Lift, 7, 5, 5, false, 312.f},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        MapText map = flatLevel();
+        for (int row = k.topRow; row <= k.bottomRow; ++row) {
+            map.item(k.column, row, gid::kSolid);
+            if (!k.across) map.item(k.column + 1, row, gid::kSolid);
+        }
+        ASSERT_NE(play(map), nullptr);
+        Lift* lift = liftUnderThePlayer(k.lift, 1.4444444f);
         ASSERT_NE(lift, nullptr);
-        lift->travelSpeed = 0.f;
-        const float top = lift->boundingBox().maxY();
-        ASSERT_EQ(lift->boundingBox().size.height, 26.f);
-        Character* walker = spawn(SpriteType::Normal1, Vec2(598.f, 0.f));
-        ASSERT_NE(walker, nullptr);
-        walker->setPosition(624.f, top + above);
-        walker->velocity = Vec2(-1.f, -16.f);
-        walker->pendingVelocity = walker->velocity;
-        for (int i = 0; i < 30; ++i) frame();
-        EXPECT_EQ(walker->position().y, top);
-        EXPECT_TRUE(walker->onLiftFlag);
+        lift->travelRange = 400.f;
+        Player* hero = scene->player;
+        float furthest = 0.f;
+        for (int i = 0; i < 200; ++i) {
+            frame();
+            const Rect box = hero->boundingBox();
+            furthest = std::max(furthest, k.across ? box.maxX() : box.maxY());
+            ASSERT_EQ(overlappedTile(box), "") << "frame " << i;
+        }
+        EXPECT_EQ(furthest, k.stop);
+    }
+}
+
+TEST_F(RideTest, FallingAtTopSpeedLandsOnAPlatformThinnerThanAStep) {
+    // A lift 26 points thick standing still, top at 208; a walker, or the
+    // hero, comes down onto it at 16 a frame from heights that meet every
+    // part of a step.
+    for (bool hero : {false, true}) {
+        for (float above : {0.5f, 4.f, 8.f, 10.f, 12.f, 15.5f, 16.f, 100.f}) {
+            SCOPED_TRACE(testing::Message() << (hero ? "hero" : "walker") << " from " << above << " above the top");
+            ASSERT_NE(play(flatLevel()), nullptr);
+            auto* lift = dynamic_cast<Lift*>(spawn(SpriteType::Lift, Vec2(520.f, 156.f)));
+            ASSERT_NE(lift, nullptr);
+            lift->travelSpeed = 0.f;
+            const float top = lift->boundingBox().maxY();
+            ASSERT_EQ(lift->boundingBox().size.height, 26.f);
+            Character* faller = hero ? scene->player : spawn(SpriteType::Normal1, Vec2(598.f, 0.f));
+            ASSERT_NE(faller, nullptr);
+            faller->setPosition(624.f, top + above);
+            faller->velocity = Vec2(hero ? 0.f : -1.f, -16.f);
+            faller->pendingVelocity = faller->velocity;
+            for (int i = 0; i < 30; ++i) frame();
+            EXPECT_EQ(faller->position().y, top);
+            EXPECT_TRUE(faller->onLiftFlag);
+        }
     }
 }
 

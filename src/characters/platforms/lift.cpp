@@ -51,6 +51,5 @@ void Lift::meet() {
     assert(player && "platforms meet the player only while a level runs");
     // Standing on a tile has priority over the platform.
     if (!player || !stepOnTop(player) || player->onGroundFlag) return;
-    player->meetBottom(boundingBox());
-    player->setPosition(player->nextPosition);
+    player->landOn(boundingBox());
 }
