@@ -48,6 +48,14 @@ constexpr float kPastTheSpotPoints = 300.f;
 constexpr long kJoinSpread[] = {0, -2, 2, -5, 5, -10, 10};
 // A run that gets no further for this long has gone wrong there, frames.
 constexpr long kStallFrames = 120;
+// Mending a spot by timing alone: from one of its presses at most this many
+// frames before the bad spot, the rest of a route's presses moved by one of
+// these shifts (frames); at most so many spots mended so in a route, and so
+// many presses tried at each.
+constexpr long kShiftWindowFrames = 300;
+constexpr long kShifts[] = {-1, 1, -2, 2, -3, 3, -4, 4, -6, 6, -9, 9};
+constexpr int kShiftRounds = 16;
+constexpr std::size_t kShiftCuts = 12;
 
 int usage() {
     std::fputs("usage: quarn-route search|refresh|gems|verify [--data DIR] [--jobs N] [--routes DIR] [--main-only] "
@@ -252,13 +260,90 @@ Route joined(const Route& route, const Route& guide, long from, long to) {
     return out;
 }
 
+// The presses of `route` from frame `from` on moved by `by` frames; false
+// when that would move one before an earlier press or the first frame.
+bool shiftedFrom(const Route& route, long from, long by, Route& out) {
+    out = route;
+    long before = 0;
+    for (const RouteEvent& e : route.events) {
+        if (e.frame < from) before = e.frame;
+    }
+    for (RouteEvent& e : out.events) {
+        if (e.frame < from) continue;
+        e.frame += by;
+        if (e.frame < std::max(1L, before)) return false;
+    }
+    return true;
+}
+
+// The frames of the presses (not releases) shortly before `wrong`, the
+// nearest first.
+std::vector<long> pressesBefore(const Route& route, long wrong) {
+    std::vector<long> frames;
+    for (auto e = route.events.rbegin(); e != route.events.rend() && frames.size() < kShiftCuts; ++e) {
+        if (e->frame > wrong || !e->pressed) continue;
+        if (e->frame < wrong - kShiftWindowFrames) break;
+        if (frames.empty() || frames.back() != e->frame) frames.push_back(e->frame);
+    }
+    return frames;
+}
+
+// The cheap mend of one spot: the rest of the presses from one shortly
+// before where `current` goes wrong moved a few frames. True when a variant
+// gets further; then `current` and `replayed` are that variant, and `kept`
+// says whether it reaches the gate.
+bool shiftPastSpot(Route& current, Replayed& replayed, const std::string& dataDir, int jobs, bool& kept) {
+    const long wrong = std::min(replayed.endFrame, replayed.furthestFrame + kStallFrames);
+    std::vector<Route> tries;
+    for (long from : pressesBefore(current, wrong)) {
+        for (long by : kShifts) {
+            Route moved;
+            if (shiftedFrom(current, from, by, moved)) tries.push_back(moved);
+        }
+    }
+    const std::vector<Replayed> results = replayAll(tries, dataDir, jobs);
+    std::size_t best = tries.size();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i].kept) {
+            best = i;
+            break;
+        }
+        const float bar = best < tries.size() ? results[best].furthest : replayed.furthest;
+        if (results[i].furthest > bar) best = i;
+    }
+    if (best == tries.size()) return false;
+    kept = results[best].kept;
+    current = tries[best];
+    replayed = results[best];
+    return true;
+}
+
 // Mends a route spot by spot: where its replay goes wrong, a search from a
 // while before takes the hero a little past that place, and the route's own
 // presses go on from there, moved in time to where they had the hero at the
 // same x (and a few frames either side). Repeated while that gets further.
-bool mendSpotBySpot(const Route& guide, Replayed replayed, const std::string& dataDir, int jobs, Route& fresh) {
+bool mendSpotBySpot(const Route& guide, Replayed replayed, const std::string& dataDir, int jobs, Route& fresh,
+                    std::string& how) {
     Route current = guide;
+    int shifts = 0;
+    int searches = 0;
+    const auto spots = [&] {
+        return "mended (" + std::to_string(shifts) + " spots moved in time, " + std::to_string(searches) + " searched)";
+    };
     for (int round = 0; round < kMendRounds; ++round) {
+        // Moving presses in time first: a gameplay change that makes the hero
+        // a frame or two faster somewhere is mended that way in seconds.
+        bool kept = false;
+        if (shifts < kShiftRounds && shiftPastSpot(current, replayed, dataDir, jobs, kept)) {
+            ++shifts;
+            --round;
+            if (kept) {
+                fresh = replayed.fresh;
+                how = spots();
+                return true;
+            }
+            continue;
+        }
         const long wrong = std::min(replayed.endFrame, replayed.furthestFrame + kStallFrames);
         // A short, light search first; a longer, full one if that fails.
         SearchOutcome past;
@@ -275,8 +360,10 @@ bool mendSpotBySpot(const Route& guide, Replayed replayed, const std::string& da
             if (past.finished) break;
         }
         if (!past.finished) return false;
+        ++searches;
         if (!past.stoppedShort) {
             fresh = past.route;
+            how = spots();
             return true;
         }
         const long stop = past.route.result.frames;
@@ -290,6 +377,7 @@ bool mendSpotBySpot(const Route& guide, Replayed replayed, const std::string& da
         for (std::size_t i = 0; i < results.size(); ++i) {
             if (results[i].kept) {
                 fresh = results[i].fresh;
+                how = spots();
                 return true;
             }
             const float bar = best < tries.size() ? results[best].furthest : replayed.furthest;
@@ -326,8 +414,9 @@ std::string refreshMainRoute(int level, const std::string& dataDir, const std::s
     }
     if (!searches) return "level " + name + ": its presses no longer reach the gate (ended at frame " +
                           std::to_string(replayed.endFrame) + ")";
-    if (mendSpotBySpot(route, replayed, dataDir, jobs, outcome.route)) {
-        return keepOutcome(level, outcome, routeDir, "mended");
+    std::string how;
+    if (mendSpotBySpot(route, replayed, dataDir, jobs, outcome.route, how)) {
+        return keepOutcome(level, outcome, routeDir, how.c_str());
     }
     SearchOptions resumed = optionsFor(level, dataDir);
     resumed.resumeFrame = std::max(0L, replayed.endFrame - kResumeBeforeFrames);
