@@ -20,6 +20,9 @@ namespace {
 constexpr long kGraceFrames = 600;  // frames past the recorded gate before a replay gives up
 constexpr long kRerecordFrameLimit = 9600;  // as the search's
 constexpr long kCheckpointFrames = 60;      // as the search's
+// Recording again, a run whose hero gets no further for this long has gone
+// wrong (as the search gives up), frames.
+constexpr long kRerecordStuckFrames = 2400;
 
 std::string escaped(std::string text) {
     for (char& c : text) {
@@ -93,6 +96,8 @@ ReplayReport playRoute(const Route& route, const std::string& text, const std::s
     bool started = false;
     Observation first;
     int lastBlood = 0;
+    float furthest = 0.f;
+    long furthestFrame = 0;
     bool done = false;
     auto stop = [&](long frame, const std::string& problem) {
         report.problem = problem;
@@ -161,6 +166,14 @@ ReplayReport playRoute(const Route& route, const std::string& text, const std::s
             if (now.dying) {
                 return stop(frame, "level " + std::to_string(route.level) + " diverged: the hero died at frame " +
                                        std::to_string(frame) + " at " + describe(now));
+            }
+            if (now.x > furthest || furthestFrame == 0) {
+                furthest = now.x;
+                furthestFrame = frame;
+            }
+            if (fresh != nullptr && frame - furthestFrame > kRerecordStuckFrames) {
+                return stop(frame, "level " + std::to_string(route.level) + " diverged: the hero got no further from "
+                                       "frame " + std::to_string(furthestFrame) + " at " + describe(now));
             }
         }
         script.deliver(frame, *engine::SceneDirector::instance());
