@@ -54,7 +54,7 @@ constexpr long kStallFrames = 120;
 // many presses tried at each.
 constexpr long kShiftWindowFrames = 300;
 constexpr long kShifts[] = {-1, 1, -2, 2, -3, 3, -4, 4, -6, 6, -9, 9};
-constexpr int kShiftRounds = 16;
+constexpr int kShiftRounds = 40;
 constexpr std::size_t kShiftCuts = 12;
 
 int usage() {
@@ -209,17 +209,7 @@ struct Replayed {
     long furthestFrame = 0;  // the first checkpoint there
 };
 
-std::vector<Replayed> replayAll(const std::vector<Route>& routes, const std::string& dataDir, int jobs) {
-    const std::vector<std::string> lines = forEachInProcess(int(routes.size()), jobs, [&](int i) {
-        const Route& route = routes[std::size_t(i)];
-        const std::string save = freshFolder("quarn-refresh");
-        Route fresh;
-        long endFrame = 0;
-        const ReplayReport r = rerecordRoute(route, routeText(route), dataDir, save, fresh, endFrame);
-        removeFolder(save);
-        const bool kept = r.reachedGate && r.result.blood >= 1 && r.result.time > 0;
-        return (kept ? "1 " : "0 ") + std::to_string(endFrame) + "\n" + routeText(fresh);
-    });
+std::vector<Replayed> parseReplayed(const std::vector<Route>& routes, const std::vector<std::string>& lines) {
     std::vector<Replayed> out(routes.size());
     for (std::size_t i = 0; i < routes.size(); ++i) {
         const std::string& line = lines[i];
@@ -238,6 +228,18 @@ std::vector<Replayed> replayAll(const std::vector<Route>& routes, const std::str
         }
     }
     return out;
+}
+
+std::vector<Replayed> replayAll(const std::vector<Route>& routes, const std::string& dataDir, int jobs) {
+    return parseReplayed(routes, forEachInProcess(int(routes.size()), jobs, [&](int i) {
+        const Route& route = routes[std::size_t(i)];
+        const std::string save = freshFolder("quarn-refresh");
+        Route fresh;
+        long endFrame = 0;
+        const ReplayReport r = rerecordRoute(route, routeText(route), dataDir, save, fresh, endFrame);
+        removeFolder(save);
+        return rerecordLine(r, fresh, endFrame);
+    }));
 }
 
 // The presses of `guide` from its frame `from` on, moved to start at frame
@@ -301,7 +303,9 @@ bool shiftPastSpot(Route& current, Replayed& replayed, const std::string& dataDi
             if (shiftedFrom(current, from, by, moved)) tries.push_back(moved);
         }
     }
-    const std::vector<Replayed> results = replayAll(tries, dataDir, jobs);
+    // The variants part from the route shortly before the spot: each is
+    // forked off one replay there instead of being played from the start.
+    const std::vector<Replayed> results = parseReplayed(tries, rerecordVariants(current, tries, dataDir, jobs));
     std::size_t best = tries.size();
     for (std::size_t i = 0; i < results.size(); ++i) {
         if (results[i].kept) {

@@ -1,15 +1,18 @@
 #include "route_replay.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "app/scripted_input.h"
+#include "engine/resources/settings_store.h"
 #include "engine/scene_director.h"
 #include "files.h"
 #include "game_run.h"
@@ -74,11 +77,138 @@ ReplayReport reportFromLine(const std::string& line, int level) {
 
 namespace {
 
+// A forked copy of the game keeps nothing: its store cannot be written.
+constexpr const char* kNoSaveFolder = "/dev/null/quarn-variant";
+// Separates the variants' lines passed back from one process.
+constexpr char kVariantSeparator = '\x1e';
+
+// Variants forked off one replay while it is recorded again: at frame at[i]
+// a copy of the game goes on with variants[i]'s presses.
+struct VariantForks {
+    const std::vector<Route>* variants = nullptr;
+    std::vector<long> at;
+    int jobs = 1;
+    std::vector<std::string> lines;  // what each variant's copy reported (rerecordLine)
+};
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, std::size_t(got));
+    ::close(fd);
+    return text;
+}
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + at, text.size() - at);
+        if (put <= 0) break;
+        at += std::size_t(put);
+    }
+    ::close(fd);
+}
+
+// The presses of `route` from `frame` on, as a script.
+std::string scriptFrom(const Route& route, long frame) {
+    Route rest = route;
+    rest.checkpoints.clear();
+    rest.events.clear();
+    for (const RouteEvent& e : route.events) {
+        if (e.frame >= frame) rest.events.push_back(e);
+    }
+    return routeText(rest);
+}
+
+// The forked copies of one replay, and in a copy the variant it plays.
+class Forker {
+public:
+    explicit Forker(VariantForks* forks) : forks_(forks) {
+        for (long f : forks ? forks->at : std::vector<long>()) last_ = std::max(last_, f);
+    }
+    bool isCopy() const { return variant_ >= 0; }
+    // Forks the variants due at `frame`; in a copy, switches script and
+    // presses to its variant. False in the original once every copy is made.
+    bool forkAt(long frame, ScriptedInput& script, Route* fresh) {
+        if (forks_ == nullptr || isCopy()) return true;
+        for (std::size_t i = 0; i < forks_->at.size(); ++i) {
+            if (forks_->at[i] == frame && forkOne(i, frame, script, fresh)) return true;
+        }
+        return frame < last_;
+    }
+    // In the original: waits for every copy and keeps what each reported.
+    void collect() {
+        while (!running_.empty()) collectOldest();
+    }
+    // In a copy: hands its line back and ends the process.
+    [[noreturn]] void finish(const std::string& line) {
+        writeAll(writeFd_, line);
+        ::_exit(0);
+    }
+
+private:
+    struct Running {
+        pid_t pid;
+        int fd;
+        std::size_t variant;
+    };
+
+    bool forkOne(std::size_t i, long frame, ScriptedInput& script, Route* fresh) {
+        while (int(running_.size()) >= std::max(1, forks_->jobs)) collectOldest();
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        // The store's writer thread would not survive the fork.
+        engine::SettingsStore::closeShared();
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (const Running& r : running_) ::close(r.fd);
+            running_.clear();
+            engine::setSaveFolderOption(kNoSaveFolder);
+            // The warnings about that go nowhere.
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            if (quiet >= 0) ::dup2(quiet, 2);
+            variant_ = int(i);
+            writeFd_ = fds[1];
+            const Route& v = (*forks_->variants)[i];
+            std::string error;
+            ScriptedInput own;
+            own.parse(scriptFrom(v, frame), "variant", error);
+            script = own;
+            if (fresh != nullptr) fresh->events = v.events;
+            return true;
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return false;
+        }
+        running_.push_back({pid, fds[0], i});
+        return false;
+    }
+
+    void collectOldest() {
+        const Running r = running_.front();
+        running_.pop_front();
+        forks_->lines[r.variant] = readAll(r.fd);
+        ::waitpid(r.pid, nullptr, 0);
+    }
+
+    VariantForks* forks_;
+    long last_ = -1;
+    int variant_ = -1;
+    int writeFd_ = -1;
+    std::deque<Running> running_;
+};
+
 // One replay of a route's button presses. Comparing, it stops where the run
 // leaves the recorded checkpoints or result; re-recording (into `fresh`), it
 // plays on to the gate or the hero's death and notes what it saw instead.
+// With `forks`, the replay only leads up to where its variants part from it.
 ReplayReport playRoute(const Route& route, const std::string& text, const std::string& dataDir,
-                       const std::string& saveDir, Route* fresh, long* endFrame) {
+                       const std::string& saveDir, Route* fresh, long* endFrame, VariantForks* forks = nullptr) {
     ReplayReport report;
     report.level = route.level;
     ScriptedInput script;
@@ -110,8 +240,10 @@ ReplayReport playRoute(const Route& route, const std::string& text, const std::s
     run.dataDir = dataDir;
     run.saveDir = saveDir;
     run.maxFrames = (fresh != nullptr ? kRerecordFrameLimit : route.result.frames) + kGraceFrames;
+    Forker forker(forks);
     run.beforeFrame = [&](long frame) {
         if (done) return;
+        if (!forker.forkAt(frame, script, fresh)) return stop(frame, "");
         const Observation now = observe();
         if (now.playing) {
             if (!started) {
@@ -184,7 +316,22 @@ ReplayReport playRoute(const Route& route, const std::string& text, const std::s
                          std::to_string(run.maxFrames);
         if (endFrame != nullptr) *endFrame = run.maxFrames;
     }
+    if (forker.isCopy() && fresh != nullptr && endFrame != nullptr) forker.finish(rerecordLine(report, *fresh, *endFrame));
+    forker.collect();
     return report;
+}
+
+// The first frame at which the presses of a and b differ.
+long firstDifference(const Route& a, const Route& b) {
+    const std::size_t n = std::min(a.events.size(), b.events.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const RouteEvent& x = a.events[i];
+        const RouteEvent& y = b.events[i];
+        if (x.frame != y.frame || x.button != y.button || x.pressed != y.pressed) return std::min(x.frame, y.frame);
+    }
+    if (a.events.size() > n) return a.events[n].frame;
+    if (b.events.size() > n) return b.events[n].frame;
+    return 1;
 }
 
 }  // namespace
@@ -198,6 +345,49 @@ ReplayReport rerecordRoute(const Route& route, const std::string& text, const st
                            const std::string& saveDir, Route& fresh, long& endFrame) {
     endFrame = 0;
     return playRoute(route, text, dataDir, saveDir, &fresh, &endFrame);
+}
+
+std::string rerecordLine(const ReplayReport& report, const Route& fresh, long endFrame) {
+    const bool kept = report.reachedGate && report.result.blood >= 1 && report.result.time > 0;
+    return (kept ? "1 " : "0 ") + std::to_string(endFrame) + "\n" + routeText(fresh);
+}
+
+std::vector<std::string> rerecordVariants(const Route& base, const std::vector<Route>& variants,
+                                          const std::string& dataDir, int jobs) {
+    // The game runs once per process: the base's replay gets one of its own,
+    // and hands the variants' lines back in a file (too long for a pipe that
+    // is read only once the process has ended).
+    const std::string folder = freshFolder("quarn-variants");
+    const std::string path = folder + "/lines";
+    forEachInProcess(1, 1, [&](int) {
+        VariantForks forks;
+        forks.variants = &variants;
+        forks.jobs = jobs;
+        forks.lines.resize(variants.size());
+        for (const Route& v : variants) forks.at.push_back(firstDifference(base, v));
+        const std::string save = freshFolder("quarn-refresh");
+        Route fresh;
+        long endFrame = 0;
+        playRoute(base, routeText(base), dataDir, save, &fresh, &endFrame, &forks);
+        removeFolder(save);
+        std::string joined;
+        for (const std::string& line : forks.lines) joined += line + kVariantSeparator;
+        std::string error;
+        quarn::levels::writeFile(path, joined, error);
+        return std::string();
+    });
+    std::string all;
+    std::string error;
+    quarn::levels::readFile(path, all, error);
+    removeFolder(folder);
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t at = all.find(kVariantSeparator); at != std::string::npos; at = all.find(kVariantSeparator, from)) {
+        lines.push_back(all.substr(from, at - from));
+        from = at + 1;
+    }
+    lines.resize(variants.size());
+    return lines;
 }
 
 std::string freshFolder(const std::string& stem) {

@@ -61,6 +61,18 @@ ReplayReport replayRoute(const Route& route, const std::string& text, const std:
 ReplayReport rerecordRoute(const Route& route, const std::string& text, const std::string& dataDir,
                            const std::string& saveDir, Route& fresh, long& endFrame);
 
+/// What rerecordRoute made of a route, as text: "1 " when it reached the
+/// gate alive within the clock (else "0 "), the frame the run stopped at,
+/// then on the next lines the fresh route.
+std::string rerecordLine(const ReplayReport& report, const Route& fresh, long endFrame);
+
+/// Records each variant again (as rerecordLine reports it), where the
+/// variants are routes that part from `base` somewhere: the base is played
+/// once, in a process of its own, and a copy of the game is forked off it
+/// where each variant parts from it, at most `jobs` copies at once.
+std::vector<std::string> rerecordVariants(const Route& base, const std::vector<Route>& variants,
+                                          const std::string& dataDir, int jobs);
+
 /// Runs `work(i)` for i in [0, count) in forked processes, at most `jobs` at
 /// once; each returns a line of text that is handed back, in order, and to
 /// `done` (when given) as soon as that process ends.
