@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,12 @@ constexpr long kShiftWindowFrames = 300;
 constexpr long kShifts[] = {-1, 1, -2, 2, -3, 3, -4, 4, -6, 6, -9, 9};
 constexpr int kShiftRounds = 40;
 constexpr std::size_t kShiftCuts = 12;
+// Failing that, each single press or release of the window moved alone
+// (a jump held longer or shorter, a run started sooner or later), then the
+// rest moved further from presses up to twice as far back.
+constexpr long kSingleMoves[] = {-1, 1, -2, 2, -4, 4, -7, 7};
+constexpr long kWideShifts[] = {-12, 12, -16, 16, -24, 24, -36, 36};
+constexpr std::size_t kWideShiftCuts = 24;
 
 int usage() {
     std::fputs("usage: quarn-route search|refresh|gems|verify [--data DIR] [--jobs N] [--routes DIR] [--main-only] "
@@ -278,31 +285,63 @@ bool shiftedFrom(const Route& route, long from, long by, Route& out) {
     return true;
 }
 
-// The frames of the presses (not releases) shortly before `wrong`, the
-// nearest first.
-std::vector<long> pressesBefore(const Route& route, long wrong) {
+// The frames of the presses (not releases) at most `window` frames before
+// `wrong`, the nearest first, at most `count` of them.
+std::vector<long> pressesBefore(const Route& route, long wrong, long window, std::size_t count) {
     std::vector<long> frames;
-    for (auto e = route.events.rbegin(); e != route.events.rend() && frames.size() < kShiftCuts; ++e) {
+    for (auto e = route.events.rbegin(); e != route.events.rend() && frames.size() < count; ++e) {
         if (e->frame > wrong || !e->pressed) continue;
-        if (e->frame < wrong - kShiftWindowFrames) break;
+        if (e->frame < wrong - window) break;
         if (frames.empty() || frames.back() != e->frame) frames.push_back(e->frame);
     }
     return frames;
 }
 
-// The cheap mend of one spot: the rest of the presses from one shortly
-// before where `current` goes wrong moved a few frames. True when a variant
-// gets further; then `current` and `replayed` are that variant, and `kept`
-// says whether it reaches the gate.
-bool shiftPastSpot(Route& current, Replayed& replayed, const std::string& dataDir, int jobs, bool& kept) {
-    const long wrong = std::min(replayed.endFrame, replayed.furthestFrame + kStallFrames);
+std::vector<Route> restShifted(const Route& route, long wrong, long window, std::size_t cuts, const long* shifts,
+                               std::size_t shiftCount) {
     std::vector<Route> tries;
-    for (long from : pressesBefore(current, wrong)) {
-        for (long by : kShifts) {
+    for (long from : pressesBefore(route, wrong, window, cuts)) {
+        for (std::size_t k = 0; k < shiftCount; ++k) {
             Route moved;
-            if (shiftedFrom(current, from, by, moved)) tries.push_back(moved);
+            if (shiftedFrom(route, from, shifts[k], moved)) tries.push_back(moved);
         }
     }
+    return tries;
+}
+
+// Each press or release of the window before `wrong` moved alone, staying
+// between the events of its button before and after it.
+std::vector<Route> singlesMoved(const Route& route, long wrong) {
+    std::vector<Route> tries;
+    const std::vector<RouteEvent>& events = route.events;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const RouteEvent& e = events[i];
+        if (e.frame > wrong || e.frame < wrong - kShiftWindowFrames) continue;
+        long low = 1;
+        long high = std::numeric_limits<long>::max();
+        for (std::size_t j = 0; j < events.size(); ++j) {
+            if (j == i || events[j].button != e.button) continue;
+            if (j < i) low = std::max(low, events[j].frame + 1);
+            if (j > i) high = std::min(high, events[j].frame - 1);
+        }
+        for (long by : kSingleMoves) {
+            const long frame = e.frame + by;
+            if (frame < low || frame > high) continue;
+            Route moved = route;
+            moved.events[i].frame = frame;
+            std::stable_sort(moved.events.begin(), moved.events.end(),
+                             [](const RouteEvent& a, const RouteEvent& b) { return a.frame < b.frame; });
+            tries.push_back(moved);
+        }
+    }
+    return tries;
+}
+
+// Of the variants, the one that reaches the gate or else gets furthest past
+// where `replayed` got; false when none gets further.
+bool bestVariant(Route& current, Replayed& replayed, const std::vector<Route>& tries, const std::string& dataDir,
+                 int jobs, bool& kept) {
+    if (tries.empty()) return false;
     // The variants part from the route shortly before the spot: each is
     // forked off one replay there instead of being played from the start.
     const std::vector<Replayed> results = parseReplayed(tries, rerecordVariants(current, tries, dataDir, jobs));
@@ -320,6 +359,22 @@ bool shiftPastSpot(Route& current, Replayed& replayed, const std::string& dataDi
     current = tries[best];
     replayed = results[best];
     return true;
+}
+
+// The cheap mend of one spot: presses shortly before where `current` goes
+// wrong moved a few frames. True when a variant gets further; then `current`
+// and `replayed` are that variant, and `kept` says whether it reaches the
+// gate.
+bool shiftPastSpot(Route& current, Replayed& replayed, const std::string& dataDir, int jobs, bool& kept) {
+    const long wrong = std::min(replayed.endFrame, replayed.furthestFrame + kStallFrames);
+    constexpr std::size_t shifts = sizeof kShifts / sizeof kShifts[0];
+    constexpr std::size_t wide = sizeof kWideShifts / sizeof kWideShifts[0];
+    return bestVariant(current, replayed, restShifted(current, wrong, kShiftWindowFrames, kShiftCuts, kShifts, shifts),
+                       dataDir, jobs, kept) ||
+           bestVariant(current, replayed, singlesMoved(current, wrong), dataDir, jobs, kept) ||
+           bestVariant(current, replayed,
+                       restShifted(current, wrong, 2 * kShiftWindowFrames, kWideShiftCuts, kWideShifts, wide),
+                       dataDir, jobs, kept);
 }
 
 // Mends a route spot by spot: where its replay goes wrong, a search from a

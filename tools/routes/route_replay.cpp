@@ -290,7 +290,10 @@ ReplayReport playRoute(const Route& route, const std::string& text, const std::s
                     return stop(frame, "level " + std::to_string(route.level) + " diverged at the gate, frame " +
                                            std::to_string(frame) + ": recorded frames=" +
                                            std::to_string(want.frames) + " coins=" + std::to_string(want.coins) +
-                                           " gems=" + std::to_string(want.gems) + " hits=" + std::to_string(want.hits));
+                                           " gems=" + std::to_string(want.gems) + " hits=" + std::to_string(want.hits) +
+                                           ", replayed coins=" + std::to_string(r.coins) + " gems=" +
+                                           std::to_string(r.gems) + " hits=" + std::to_string(r.hits) + " blood=" +
+                                           std::to_string(r.blood) + " time=" + std::to_string(r.time));
                 }
                 report.matches = true;
                 return stop(frame, "");
