@@ -1,14 +1,17 @@
 // The recorded routes: each level, 1 to 70, replayed with the real game by
 // pressing the four buttons as its route in tests/routes/levels lists them,
 // reaches the gate within the clock with at least one hit point left, exactly
-// as recorded, and its gem routes take the gems they list.
+// as recorded, its gem routes take the gems they list, and together its
+// routes take every gem it has.
 
 #include "route_file.h"
+#include "files.h"
 #include "route_replay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -17,6 +20,10 @@ namespace {
 using namespace quarn::routes;
 
 const std::string kRouteDir = std::string(QUARN_SOURCE_DIR) + "/tests/routes/levels";
+
+// The levels whose routes do not yet take every gem. Every other level must
+// have all its gems taken; take a level off this list once its routes do.
+const std::set<int> kLevelsMissingGems = {};
 
 TEST(RouteFile, ReadsWhatItWrites) {
     Route route;
@@ -76,9 +83,46 @@ TEST(RouteReplay, SaysWhereARouteDiverges) {
         << report.problem;
 }
 
-// The gem routes beside the main routes replay as recorded too, and the
-// gems that no route takes yet are listed (quarn-route verify refuses them).
-TEST(RouteReplay, EveryLevelReachesTheGateAsRecordedAndItsGemRoutesTakeTheirGems) {
+// Variants forked off one replay where they part from it are recorded as
+// if each were played from the start.
+TEST(RouteReplay, VariantsForkedOffAReplayEndAsPlayedFromTheStart) {
+    Route base;
+    std::string text;
+    std::string error;
+    const std::string path = routePath(kRouteDir, 1);
+    ASSERT_TRUE(quarn::levels::readFile(path, text, error)) << error;
+    ASSERT_TRUE(parseRoute(text, path, base, error)) << error;
+    ASSERT_GT(base.events.size(), 20u);
+    std::vector<Route> variants;
+    for (const long by : {-3L, 4L}) {
+        Route v = base;
+        for (std::size_t i = 10; i < v.events.size(); ++i) v.events[i].frame += by;
+        variants.push_back(v);
+    }
+    Route released = base;
+    released.events.resize(12);  // everything let go from there on
+    variants.push_back(released);
+    const std::vector<std::string> forked = rerecordVariants(base, variants, QUARN_RES_DIR, 2);
+    ASSERT_EQ(forked.size(), variants.size());
+    const std::vector<std::string> fromStart = forEachInProcess(int(variants.size()), 2, [&](int i) {
+        const Route& v = variants[std::size_t(i)];
+        const std::string save = freshFolder("quarn-route-test");
+        Route fresh;
+        long endFrame = 0;
+        const ReplayReport r = rerecordRoute(v, routeText(v), QUARN_RES_DIR, save, fresh, endFrame);
+        removeFolder(save);
+        return rerecordLine(r, fresh, endFrame);
+    });
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        EXPECT_FALSE(forked[i].empty()) << "variant " << i;
+        EXPECT_EQ(forked[i], fromStart[i]) << "variant " << i;
+    }
+}
+
+// The gem routes beside the main routes replay as recorded too, and every
+// gem is taken by one of its level's routes (but on the levels still listed
+// as missing some).
+TEST(RouteReplay, EveryLevelReachesTheGateAsRecordedAndItsRoutesTakeEveryGem) {
     std::vector<int> levels;
     for (int n = 1; n <= 70; ++n) levels.push_back(n);
     ReplayOptions options;
@@ -101,9 +145,16 @@ TEST(RouteReplay, EveryLevelReachesTheGateAsRecordedAndItsGemRoutesTakeTheirGems
         for (std::size_t k = 0; k < level.gemRoutes.size(); ++k) {
             EXPECT_TRUE(level.gemRoutes[k].matches) << level.gemRoutePaths[k] << ": " << level.gemRoutes[k].problem;
         }
-        if (level.gemsMissed() > 0) {
-            std::printf("level %d: no route takes %d of its gems (find them with quarn-route gems %d)\n", r.level,
-                        level.gemsMissed(), r.level);
+        const bool exempt = kLevelsMissingGems.count(r.level) > 0;
+        if (exempt) {
+            EXPECT_GT(level.gemsMissed(), 0) << "level " << r.level
+                                             << ": its routes take every gem now; take it off kLevelsMissingGems";
+        } else {
+            EXPECT_EQ(level.gemsMissed(), 0) << "level " << r.level << ": no route takes " << level.gemsMissed()
+                                             << " of its gems (find them with quarn-route gems " << r.level << ")";
+        }
+        if (exempt && level.gemsMissed() > 0) {
+            std::printf("level %d: no route takes %d of its gems yet\n", r.level, level.gemsMissed());
         }
         placed += level.gemsPlaced;
         taken += level.gemsPlaced - level.gemsMissed();
