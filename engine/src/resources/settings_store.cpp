@@ -6,10 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/resources/save_files.h"
-
-#include "engine/resources/file_access.h"
 #include "engine/resources/resource_log.h"
+#include "engine/resources/save_files.h"
 #include "resources/settings_files.h"
 #include "resources/settings_format.h"
 
@@ -151,7 +149,6 @@ SettingsStore::~SettingsStore() {
     files_->unlock(lockFd_);
   }
 }
-
 
 bool SettingsStore::boolValue(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
