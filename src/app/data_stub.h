@@ -113,6 +113,8 @@ public:
     void cacheBg(int level);
     void removeAllBgCache();
     float getInitFgHeight();
+    // Forgets the last level's characters, blocks and pending spawns.
+    void clearLevelObjects();
 
     // ---- Spawn requests ----
     void addSp(SpriteType kind, const engine::Vec2& position, const engine::Vec2& velocity);

@@ -100,10 +100,7 @@ bool GameScene::init(int levelNumber) {
     addBackgrounds();
 
     data.assistedAttempt = false;
-    data.characters.clear();
-    data.blocksByTile.clear();
-    data.pendingSpawns.clear();
-    data.brokenBricks.clear();
+    data.clearLevelObjects();
     // An unusable level builds no scene; the caller shows the reason instead.
     if (!addTileMapLayer()) return false;
     levelEndX = data.tileMapLayer->goalPosition.x;

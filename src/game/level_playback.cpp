@@ -57,12 +57,7 @@ private:
 
 void LevelPlayback::forgetRunState() {
     DataStub& data = *DataStub::getInstance();
-    data.characters.clear();
-    data.charactersToRemove.clear();
-    data.blocksByTile.clear();
-    data.pendingSpawns.clear();
-    data.brokenBricks.clear();
-    data.brokenBricksToRemove.clear();
+    data.clearLevelObjects();
     data.leftPressed = data.rightPressed = data.firePressed = data.jumpHeld = false;
     data.paused = false;
     data.lastOutcome = -1;

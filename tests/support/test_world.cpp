@@ -98,12 +98,7 @@ int TestWorld::soundCount(const std::string& name) const {
 }
 
 void clearLevelObjects(DataStub& data) {
-    data.characters.clear();
-    data.charactersToRemove.clear();
-    data.blocksByTile.clear();
-    data.pendingSpawns.clear();
-    data.brokenBricks.clear();
-    data.brokenBricksToRemove.clear();
+    data.clearLevelObjects();
     data.tileMapLayer = nullptr;
     data.player = nullptr;
     data.leftPressed = data.rightPressed = data.firePressed = data.jumpHeld = false;

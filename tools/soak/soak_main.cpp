@@ -180,18 +180,6 @@ bool SoakRun::checkAttempt(const GameScene& game) {
     return true;
 }
 
-// What a new game scene does first; done here so that what is left is what
-// outlives every level.
-void emptyLevelLists() {
-    DataStub& data = *DataStub::getInstance();
-    data.characters.clear();
-    data.charactersToRemove.clear();
-    data.blocksByTile.clear();
-    data.pendingSpawns.clear();
-    data.brokenBricks.clear();
-    data.brokenBricksToRemove.clear();
-}
-
 bool SoakRun::checkBetweenLevels() {
     engine::RefPtr<engine::Scene> empty(engine::Scene::create());
     fadeToScene(empty.get());
@@ -201,7 +189,9 @@ bool SoakRun::checkBetweenLevels() {
         if (director->runningScene() == empty.get() && sceneChecked_) break;
     }
     empty.reset();
-    emptyLevelLists();
+    // What a new game scene does first; done here so that what is left is
+    // what outlives every level.
+    DataStub::getInstance()->clearLevelObjects();
     engine::ReleasePool::drain();
     const SoakSample sample = takeSoakSample();
     if (betweenLevelsObjects_ < 0) betweenLevelsObjects_ = sample.liveObjects;
