@@ -26,9 +26,9 @@ const engine::Color4 kControlColor{255, 214, 80, 255};
 const engine::Color4 kWaitingColor{120, 230, 255, 255};
 
 // The panel behind it all, points, centred; inside TransLayer's panel height.
-constexpr float kPanelWidth = 980.f;
-constexpr float kPanelHeight = 510.f;
-const engine::Color4 kPanelColor{24, 30, 54, 230};
+constexpr float kBackingWidth = 980.f;
+constexpr float kBackingHeight = 510.f;
+const engine::Color4 kBackingColor{24, 30, 54, 230};
 
 // Rows and columns, points from the middle.
 constexpr float kTitleY = 220.f;
@@ -68,8 +68,8 @@ bool SettingsLayer::init() {
     if (!TransLayer::init()) return false;
     setName(kName);
     root_ = engine::Node::create();
-    engine::ColorLayer* panel = engine::ColorLayer::create(kPanelColor, kPanelWidth, kPanelHeight);
-    panel->setPosition(engine::Vec2(-kPanelWidth / 2.f, -kPanelHeight / 2.f));
+    engine::ColorLayer* panel = engine::ColorLayer::create(kBackingColor, kBackingWidth, kBackingHeight);
+    panel->setPosition(engine::Vec2(-kBackingWidth / 2.f, -kBackingHeight / 2.f));
     root_->addChild(panel);
     addLabel(root_, "Settings", 0.f, kTitleY, kTitleSize)->setAnchor(engine::Vec2(0.5f, 0.5f));
     focus_ = MenuFocus::create();
