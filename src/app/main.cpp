@@ -68,8 +68,7 @@ engine::PlatformOptions platformOptionsFor(const LaunchOptions& o) {
     engine::PlatformOptions p;
     p.windowWidth = o.windowWidth;
     p.windowHeight = o.windowHeight;
-    // The player's last choice of full screen holds until changed (F11 too).
-    p.fullscreen = o.fullscreen || (!o.headless && PlayerSettings::fullScreen());
+    p.fullscreen = o.fullscreen;
     p.headless = o.headless;
     p.screenshotPath = o.screenshotPath;
     p.screenshotFrame = o.screenshotFrame;

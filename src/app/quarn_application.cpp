@@ -5,6 +5,7 @@
 #include "app/data_stub.h"
 #include "app/design_resolution.h"
 #include "app/first_scene.h"
+#include "app/player_settings.h"
 #include "engine/resources/armature.h"
 #include "engine/resources/audio_engine.h"
 #include "engine/resources/file_access.h"
@@ -12,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/scene_director.h"
 #include "engine/verbose.h"
+#include "engine/window_mode.h"
 
 namespace {
 
@@ -63,6 +65,9 @@ bool QuarnApplication::onLaunched() {
 
     DataStub::getInstance();
     engine::traceStartUp("sheets and armatures");
+    // The player's last choice of full screen (F11 too) holds until changed.
+    // Read only now: the platform has installed the save folder it prefers.
+    if (PlayerSettings::fullScreen()) engine::setFullscreen(true);
     engine::FileAccess::instance().appendSearchPath(kResourceSearchPath);
 
     setAdsApplication(createAdsApplication());
