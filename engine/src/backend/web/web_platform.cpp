@@ -133,10 +133,12 @@ bool WebPlatform::openWindow() {
     }
     traceStartUp("video system");
     IMG_Init(IMG_INIT_PNG);
-    const ContextAttributes attributes = app_.contextAttributes();
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
+    // No depth or stencil buffer: SDL's renderer uses neither, and the browser
+    // clears each after every picture. The alpha channel stays: an opaque
+    // canvas costs the browser's software compositor more.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, app_.contextAttributes().alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     // Neither resizable nor high-DPI to SDL: fitCanvas sizes the canvas itself.
     window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, options_.windowWidth,
                                options_.windowHeight, 0);
