@@ -105,13 +105,7 @@ TEST(RouteReplay, VariantsForkedOffAReplayEndAsPlayedFromTheStart) {
     const std::vector<std::string> forked = rerecordVariants(base, variants, QUARN_RES_DIR, 2);
     ASSERT_EQ(forked.size(), variants.size());
     const std::vector<std::string> fromStart = forEachInProcess(int(variants.size()), 2, [&](int i) {
-        const Route& v = variants[std::size_t(i)];
-        const std::string save = freshFolder("quarn-route-test");
-        Route fresh;
-        long endFrame = 0;
-        const ReplayReport r = rerecordRoute(v, routeText(v), QUARN_RES_DIR, save, fresh, endFrame);
-        removeFolder(save);
-        return rerecordLine(r, fresh, endFrame);
+        return rerecordFromStart(variants[std::size_t(i)], QUARN_RES_DIR);
     });
     for (std::size_t i = 0; i < variants.size(); ++i) {
         EXPECT_FALSE(forked[i].empty()) << "variant " << i;

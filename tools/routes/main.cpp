@@ -239,13 +239,7 @@ std::vector<Replayed> parseReplayed(const std::vector<Route>& routes, const std:
 
 std::vector<Replayed> replayAll(const std::vector<Route>& routes, const std::string& dataDir, int jobs) {
     return parseReplayed(routes, forEachInProcess(int(routes.size()), jobs, [&](int i) {
-        const Route& route = routes[std::size_t(i)];
-        const std::string save = freshFolder("quarn-refresh");
-        Route fresh;
-        long endFrame = 0;
-        const ReplayReport r = rerecordRoute(route, routeText(route), dataDir, save, fresh, endFrame);
-        removeFolder(save);
-        return rerecordLine(r, fresh, endFrame);
+        return rerecordFromStart(routes[std::size_t(i)], dataDir);
     }));
 }
 

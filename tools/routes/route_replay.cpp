@@ -355,6 +355,15 @@ std::string rerecordLine(const ReplayReport& report, const Route& fresh, long en
     return (kept ? "1 " : "0 ") + std::to_string(endFrame) + "\n" + routeText(fresh);
 }
 
+std::string rerecordFromStart(const Route& route, const std::string& dataDir) {
+    const std::string save = freshFolder("quarn-refresh");
+    Route fresh;
+    long endFrame = 0;
+    const ReplayReport report = rerecordRoute(route, routeText(route), dataDir, save, fresh, endFrame);
+    removeFolder(save);
+    return rerecordLine(report, fresh, endFrame);
+}
+
 std::vector<std::string> rerecordVariants(const Route& base, const std::vector<Route>& variants,
                                           const std::string& dataDir, int jobs) {
     // The game runs once per process: the base's replay gets one of its own,

@@ -66,6 +66,10 @@ ReplayReport rerecordRoute(const Route& route, const std::string& text, const st
 /// then on the next lines the fresh route.
 std::string rerecordLine(const ReplayReport& report, const Route& fresh, long endFrame);
 
+/// rerecordRoute from the start in a save folder of its own, as rerecordLine
+/// reports it.
+std::string rerecordFromStart(const Route& route, const std::string& dataDir);
+
 /// Records each variant again (as rerecordLine reports it), where the
 /// variants are routes that part from `base` somewhere: the base is played
 /// once, in a process of its own, and a copy of the game is forked off it
