@@ -45,7 +45,7 @@ const PadLabel kPadLabels[] = {
     {KeyCode::PadStart, "Pad Start"}, {KeyCode::PadLeftShoulder, "Pad LB"}, {KeyCode::PadRightShoulder, "Pad RB"},
 };
 
-// The game's store itself: main reads full screen before DataStub exists.
+// The game's store itself: the full-screen listener set up in main needs no DataStub.
 engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
 
 int storedInt(const char* key, int low, int high, int fallback) {
