@@ -53,19 +53,45 @@ std::uint16_t getLe16(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 
+// Blocks of the key stream worked out side by side: every block runs the
+// same rounds with the same key words, so the compiler can do several in one
+// vector register (unpacking is a good part of the time to the first frame).
+constexpr size_t kStreamLanes = 8;
+
+void keyStreamBlocks(std::uint64_t firstCounter, const TextureArchiveKey& key, std::uint8_t (&out)[kStreamLanes * 8]) {
+  std::uint32_t v0[kStreamLanes];
+  std::uint32_t v1[kStreamLanes];
+  for (size_t i = 0; i < kStreamLanes; ++i) {
+    const std::uint64_t counter = firstCounter + i;
+    v0[i] = static_cast<std::uint32_t>(counter);
+    v1[i] = static_cast<std::uint32_t>(counter >> 32);
+  }
+  std::uint32_t sum = 0;
+  for (int cycle = 0; cycle < 32; ++cycle) {
+    const std::uint32_t first = sum + key[sum & 3];
+    sum += kDelta;
+    const std::uint32_t second = sum + key[(sum >> 11) & 3];
+    for (size_t i = 0; i < kStreamLanes; ++i) {
+      v0[i] += (((v1[i] << 4) ^ (v1[i] >> 5)) + v1[i]) ^ first;
+    }
+    for (size_t i = 0; i < kStreamLanes; ++i) {
+      v1[i] += (((v0[i] << 4) ^ (v0[i] >> 5)) + v0[i]) ^ second;
+    }
+  }
+  for (size_t i = 0; i < kStreamLanes; ++i) {
+    putLe32(out + 8 * i, v0[i]);
+    putLe32(out + 8 * i + 4, v1[i]);
+  }
+}
+
 // XTEA in counter mode; the same call encrypts and decrypts.
 void applyKeyStream(std::uint8_t* data, size_t size, const TextureArchiveKey& key, std::uint64_t nonce) {
-  std::uint8_t block[8];
-  for (size_t offset = 0, index = 0; offset < size; offset += 8, ++index) {
-    std::uint64_t counter = nonce + index;
-    std::uint32_t v0 = static_cast<std::uint32_t>(counter);
-    std::uint32_t v1 = static_cast<std::uint32_t>(counter >> 32);
-    xteaEncrypt(v0, v1, key);
-    putLe32(block, v0);
-    putLe32(block + 4, v1);
-    size_t n = size - offset < 8 ? size - offset : 8;
+  std::uint8_t stream[kStreamLanes * 8];
+  for (size_t offset = 0; offset < size; offset += sizeof stream) {
+    keyStreamBlocks(nonce + offset / 8, key, stream);
+    const size_t n = std::min(size - offset, sizeof stream);
     for (size_t i = 0; i < n; ++i) {
-      data[offset + i] ^= block[i];
+      data[offset + i] ^= stream[i];
     }
   }
 }
@@ -88,6 +114,9 @@ bool inflatePixels(const std::vector<std::uint8_t>& payload, std::uint32_t expec
   if (inflateInit(&stream) != Z_OK) {
     return false;
   }
+  // The payload's own checksum already held, so zlib's second one over the
+  // much larger pixels would only cost time.
+  inflateValidate(&stream, 0);
   // One byte of room beyond `expected` tells "exactly" from "more than that".
   out.resize(static_cast<size_t>(expected) + 1);
   stream.next_in = const_cast<Bytef*>(payload.data());
