@@ -206,7 +206,13 @@ bool Platform::startWindow() {
     }
     // Game controllers start after the first frame is shown (they take a
     // few milliseconds); SDL then reports the pads already plugged in.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The game takes no typed text, so X's input method need not read the
+    // locale's compose table (a third of the video start). Unset again once
+    // SDL has opened it: programs started from the game keep their compose keys.
+    const bool composeSkipped = std::getenv("XCOMPOSEFILE") == nullptr && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (composeSkipped) unsetenv("XCOMPOSEFILE");
+    if (started != 0) {
         std::fprintf(stderr, "quarn: cannot start the video system: %s\n", SDL_GetError());
         return false;
     }
