@@ -49,6 +49,9 @@ public:
     /// Frees the pixels once the backend has its own copy; which texels are
     /// opaque and which fully transparent stays known (one bit each).
     void dropPixels();
+    /// As dropPixels, but hands the pixels to a backend that uploads them
+    /// itself (it may reorder their channels in place instead of copying).
+    std::vector<uint8_t> takePixels();
 
     TextureBackendHandle* backendHandle() const { return backend_.get(); }
     void setBackendHandle(std::unique_ptr<TextureBackendHandle> h) { backend_ = std::move(h); }

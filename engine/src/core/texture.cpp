@@ -10,6 +10,27 @@ namespace {
 
 constexpr uint8_t kOpaqueAlpha = 255;
 
+// The maps of clear and opaque texels are made eight texels at a time, in
+// plain 64-bit words (this runs for every picture of the first frame).
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// The alpha bytes of eight RGBA texels, the first texel's in the lowest byte.
+uint64_t eightAlphas(const uint8_t* rgba) {
+    uint64_t alphas = 0;
+    for (int texel = 0; texel < 8; ++texel) alphas |= static_cast<uint64_t>(rgba[texel * 4 + 3]) << (8 * texel);
+    return alphas;
+}
+
+// The high bit of each byte that is 0xFF, of each byte that is 0.
+uint64_t allOnesLanes(uint64_t x) { return x & ((x & ~kHighBits) + kLowBits) & kHighBits; }
+uint64_t zeroLanes(uint64_t x) { return ~(((x & ~kHighBits) + ~kHighBits) | x) & kHighBits; }
+
+// The high bits of the eight bytes as one byte, the lowest byte's in bit 0.
+uint8_t lanesWithHighBit(uint64_t highBits) {
+    return static_cast<uint8_t>(((highBits >> 7) * 0x0102040810204080ull) >> 56);
+}
+
 // Whether every texel of the rectangle has this alpha.
 bool allAlpha(const std::vector<uint8_t>& rgba, uint8_t alpha, int x0, int x1, int y0, int y1, int width) {
     for (int y = y0; y < y1; ++y) {
@@ -55,19 +76,30 @@ bool Texture::init(int widthPixels, int heightPixels, std::vector<uint8_t> rgba,
     return true;
 }
 
-void Texture::dropPixels() {
+void Texture::dropPixels() { takePixels(); }
+
+std::vector<uint8_t> Texture::takePixels() {
     if (!opaque_ && !pixels_.empty()) {
         const std::size_t bytes = (static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) + 7) / 8;
         opaqueBits_.assign(bytes, 0);
         clearBits_.assign(bytes, 0);
-        for (std::size_t i = 0, n = pixels_.size() / 4; i < n; ++i) {
+        const std::size_t texels = pixels_.size() / 4;
+        const std::size_t whole = texels / 8;
+        for (std::size_t byte = 0; byte < whole; ++byte) {
+            const uint64_t alphas = eightAlphas(pixels_.data() + byte * 32);
+            opaqueBits_[byte] = lanesWithHighBit(allOnesLanes(alphas));
+            clearBits_[byte] = lanesWithHighBit(zeroLanes(alphas));
+        }
+        for (std::size_t i = whole * 8; i < texels; ++i) {
             const uint8_t alpha = pixels_[i * 4 + 3];
             const auto bit = static_cast<uint8_t>(1u << (i % 8));
             if (alpha == kOpaqueAlpha) opaqueBits_[i / 8] = static_cast<uint8_t>(opaqueBits_[i / 8] | bit);
             if (alpha == 0) clearBits_[i / 8] = static_cast<uint8_t>(clearBits_[i / 8] | bit);
         }
     }
-    std::vector<uint8_t>().swap(pixels_);
+    std::vector<uint8_t> taken;
+    taken.swap(pixels_);
+    return taken;
 }
 
 std::array<int, 4> Texture::texelBounds(const Rect& texels) const {

@@ -156,5 +156,24 @@ TEST_F(TextureCover, ClearAndOpaqueRegionsBeforeAndAfterThePixelsGo) {
     EXPECT_FALSE(opaque->isClearRegion(Rect(0, 0, 2, 2)));
 }
 
+// Texels are packed eight to a byte once the pixels go: every texel of a
+// picture whose size is no multiple of eight answers as the same picture
+// with its pixels kept (answers are remembered, so two pictures).
+TEST_F(TextureCover, EveryTexelAnswersAsWithItsPixelsOnceTheyGo) {
+    constexpr int kWidth = 13, kHeight = 3;
+    const uint8_t alphas[] = {0, 255, 128, 1, 254, 255, 0, 0, 255, 127};
+    std::vector<uint8_t> rgba(kWidth * kHeight * 4, 255);
+    for (int i = 0; i < kWidth * kHeight; ++i) rgba[static_cast<std::size_t>(i * 4 + 3)] = alphas[(i * 7) % 10];
+    Texture* kept = Texture::create(kWidth, kHeight, rgba, "kept");
+    Texture* dropped = Texture::create(kWidth, kHeight, rgba, "dropped");
+    dropped->dropPixels();
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const Rect texel(static_cast<float>(i % kWidth), static_cast<float>(i / kWidth), 1, 1);
+        SCOPED_TRACE("texel " + std::to_string(i));
+        EXPECT_EQ(dropped->isClearRegion(texel), kept->isClearRegion(texel));
+        EXPECT_EQ(dropped->isOpaqueRegion(texel), kept->isOpaqueRegion(texel));
+    }
+}
+
 }  // namespace
 }  // namespace engine_test

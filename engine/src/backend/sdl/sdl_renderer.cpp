@@ -80,6 +80,12 @@ void mergeCoverage(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     }
 }
 
+// RGBA bytes to ARGB8888 on a little-endian machine (bytes B, G, R, A):
+// red and blue change places.
+void rgbaToArgbInPlace(uint8_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+}
+
 SDL_Surface* blankCoverage(int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (s) SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
@@ -265,14 +271,23 @@ const TextureBinding::Entry* SdlRenderer::textureOf(const Texture& texture) {
         entry.texture = SDL_CreateTexture(target_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
     }
     if (entry.texture) {
-        const std::vector<uint8_t>& pixels = texture.pixels();
-        // A texture without pixels draws as its tint alone.
-        std::vector<uint8_t> converted(bytes, 255);
-        if (pixels.size() == bytes) {
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4, kTextureFormat, converted.data(), w * 4);
+        const bool complete = texture.pixels().size() == bytes;
+        if (complete && dropsPixels_ && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+            // The pixels go after the upload: reordered where they lie, with
+            // no copy to allocate and fill (most of the first frame's cost).
+            std::vector<uint8_t> pixels = const_cast<Texture&>(texture).takePixels();
+            rgbaToArgbInPlace(pixels.data(), pixels.size() / 4);
+            SDL_UpdateTexture(entry.texture, area, pixels.data(), w * 4);
+        } else {
+            // A texture without pixels draws as its tint alone.
+            std::vector<uint8_t> converted(bytes, 255);
+            if (complete) {
+                SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.pixels().data(), w * 4, kTextureFormat,
+                                  converted.data(), w * 4);
+            }
+            SDL_UpdateTexture(entry.texture, area, converted.data(), w * 4);
+            if (dropsPixels_) const_cast<Texture&>(texture).dropPixels();
         }
-        SDL_UpdateTexture(entry.texture, area, converted.data(), w * 4);
-        if (dropsPixels_) const_cast<Texture&>(texture).dropPixels();
     } else if (reported_.insert(&texture).second) {
         std::fprintf(stderr, "quarn: cannot make a %dx%d texture of %s: %s\n", w, h,
                      texture.sourcePath().empty() ? "a picture" : texture.sourcePath().c_str(), SDL_GetError());
