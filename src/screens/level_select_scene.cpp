@@ -196,6 +196,11 @@ void LevelSelectScene::addPageButtons(int reachLevel) {
     rightBtn_->setEnabled(reachLevel <= kLevelsPerPage * kLastPage);
 }
 
+engine::Node* LevelSelectScene::tileButton(int level) const {
+    if (level < 1 || static_cast<std::size_t>(level) > tileButtons_.size()) return nullptr;
+    return tileButtons_[static_cast<std::size_t>(level) - 1];
+}
+
 // Once a page has settled the focus goes to its first open level (on a page
 // of locked levels it stays where it is, or moves to a button).
 void LevelSelectScene::focusFirstTileOf(std::size_t page) {

@@ -29,6 +29,8 @@ public:
     engine::PageView* pageView() const { return pageView_; }
     engine::Button* leftPageButton() const { return leftBtn_; }
     engine::Button* rightPageButton() const { return rightBtn_; }
+    /// The tile's button of a level (1 to 70), or null.
+    engine::Node* tileButton(int level) const;
 
     static constexpr int kPageCount = 7;
     static constexpr int kLevelsPerPage = 10;
