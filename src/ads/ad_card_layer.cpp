@@ -9,6 +9,8 @@
 #include "engine/events.h"
 #include "engine/scene_director.h"
 #include "engine/text_label.h"
+#include "screens/menu_focus.h"
+#include "screens/menu_keys.h"
 
 namespace {
 
@@ -56,6 +58,12 @@ engine::TextLabel* makeLabel(const char* text, float size, const engine::Color4&
 // slack keeps a sum of frame steps that lands a hair above a whole second
 // from showing one second too many.
 constexpr double kCountdownSlackSeconds = 1e-6;
+// What closes the card, for the input in use.
+std::string closeHint() {
+    if (!MenuFocus::isShown()) return "Tap X to close";
+    return MenuFocus::padInUse() ? "Press Pad Back or Pad A to close" : "Press Escape or Return to close";
+}
+
 int secondsLeft(double total, double elapsed) {
     const double left = total - elapsed;
     return left <= 0.0 ? 0 : static_cast<int>(std::ceil(left - kCountdownSlackSeconds));
@@ -81,6 +89,12 @@ bool AdCardLayer::init(std::shared_ptr<adsim::Runtime> runtime) {
         if (cardShown_ && closeButtonHit(touch.location)) runtime_->requestCardClose();
     };
     engine::SceneDirector::instance()->inputDispatcher().addListenerWithSceneGraphPriority(touches, this);
+    // Played by keys or a pad: Escape (the pad's Back) or Return (its south
+    // button) press the close button, once it shows.
+    listenToMenuKeys(this, [this](MenuAction action) {
+        if (!isCloseButtonShown()) return;
+        if (action == MenuAction::Back || action == MenuAction::Activate) runtime_->requestCardClose();
+    });
 
     runtime_->setPresenter(this);
     scheduleUpdate();
@@ -88,6 +102,7 @@ bool AdCardLayer::init(std::shared_ptr<adsim::Runtime> runtime) {
 }
 
 AdCardLayer::~AdCardLayer() {
+    holdMenuKeys(this, false);
     if (runtime_ && runtime_->presenter() == this) runtime_->setPresenter(nullptr);
 }
 
@@ -137,6 +152,8 @@ void AdCardLayer::placeCard() {
 
 void AdCardLayer::cardShown(const adsim::CardView& card) {
     cardShown_ = true;
+    // The card is the whole screen: the menu under it hears no keys either.
+    holdMenuKeys(this, true);
     placeCard();
     const bool video = card.kind == adsim::CardKind::RewardedVideo;
     headline_->setText(video ? kVideoHeadline : kInterstitialHeadline);
@@ -150,6 +167,7 @@ void AdCardLayer::cardUpdated(const adsim::CardView& card) { showState(card); }
 
 void AdCardLayer::cardHidden() {
     cardShown_ = false;
+    holdMenuKeys(this, false);
     setVisible(false);
 }
 
@@ -164,7 +182,7 @@ void AdCardLayer::showState(const adsim::CardView& card) {
                                    " s; closing now forfeits it");
     } else {
         status_->setText(card.closeable()
-                             ? std::string("Tap X to close")
+                             ? closeHint()
                              : "Close in " + std::to_string(secondsLeft(card.closeAfterSeconds, card.shownSeconds)));
     }
 }

@@ -4,6 +4,8 @@
 #include "ad_service_fixture.h"
 #include "ads/ads_settings.h"
 #include "engine/events.h"
+#include "screens/menu_focus.h"
+#include "screens/menu_keys.h"
 
 namespace ads_test {
 namespace {
@@ -92,6 +94,56 @@ TEST_F(AdServiceTest, AShowAskedForBeforeALoadIsPassedOnAndTheObjectReplaced) {
     EXPECT_EQ(calls(Call::AdPresent), 1u);
     EXPECT_EQ(calls(Call::CardShown), 0u);
     EXPECT_NE(ads->interstitialAd->id(), firstId) << "a failed show is handled like a closed ad";
+}
+
+// Played by keys or a pad, the card's close button is pressed by Escape or
+// Return (the pad's Back or south button), once it shows; the menu under the
+// card (a result panel) hears none of the keys meanwhile, not even the
+// release of the key that closed the card.
+TEST_F(AdServiceTest, KeysCloseACardOnceItMayBeClosedAndTheMenuUnderItHearsNone) {
+    struct Case {
+        engine::KeyCode key;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {engine::KeyCode::Escape, "Press Escape or Return to close"},
+        {engine::KeyCode::Enter, "Press Escape or Return to close"},
+        {engine::KeyCode::PadBack, "Press Pad Back or Pad A to close"},
+        {engine::KeyCode::PadSouth, "Press Pad Back or Pad A to close"},
+    };
+    ASSERT_TRUE(startAds(adsim::Profile()));
+    int menuActions = 0;
+    listenToMenuKeys(scene(), [&](MenuAction) { ++menuActions; });
+    AdCardLayer* card = ads->cardLayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::keyName(c.key));
+        ASSERT_GT(framesUntil([&] { return loaded(ads); }), 0);
+        menuActions = 0;
+        MenuFocus::noteInput(true);
+        data->showFullscreenAds();
+        frames(1);
+        ASSERT_TRUE(card->isCardShown());
+
+        driver().keyDown(c.key);
+        driver().keyUp(c.key);
+        frames(2);
+        EXPECT_TRUE(card->isCardShown()) << "not before its close button shows";
+        ASSERT_GT(framesUntil([&] { return card->isCloseButtonShown(); }), 0);
+        EXPECT_EQ(card->statusLine(), c.hint);
+
+        driver().keyDown(c.key);
+        frames(1);
+        driver().keyUp(c.key);
+        frames(1);
+        EXPECT_FALSE(card->isCardShown());
+        EXPECT_EQ(menuActions, 0) << "the menu under the card heard a key";
+
+        driver().keyDown(engine::KeyCode::Enter);
+        driver().keyUp(engine::KeyCode::Enter);
+        frames(1);
+        EXPECT_EQ(menuActions, 1) << "keys reach the menu again";
+    }
+    MenuFocus::noteInput(false);
 }
 
 }  // namespace

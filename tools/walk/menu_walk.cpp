@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "app/data_stub.h"
+#include "ads/ad_card_layer.h"
+#include "ads/noti_layer.h"
 #include "app/first_scene.h"
 #include "engine/resources/widgets.h"
 #include "engine/scene_director.h"
@@ -31,10 +33,21 @@ constexpr long kPageSettleFrames = 30;     // a page turn scrolls for 0.3 s
 constexpr int kMostMoves = 16;             // focus moves to reach one button
 constexpr long kPanelAfterGateFrames = 600;  // the result panel comes 1.5 s after the gate
 constexpr long kCalibrationFrames = 900;
+constexpr long kAdvertWaitFrames = 120;    // the interstitial is shown with the result panel
 constexpr int kLevelsPerPage = LevelSelectScene::kLevelsPerPage;
 constexpr int kLastLevel = LevelSelectScene::kPageCount * kLevelsPerPage;
 
 using routes::Route;
+
+AdCardLayer* adCard() {
+    NotiLayer* ads = NotiLayer::getInstance();
+    return ads == nullptr ? nullptr : ads->cardLayer();
+}
+
+bool advertShown() {
+    AdCardLayer* card = adCard();
+    return card != nullptr && card->isCardShown();
+}
 
 // The frame at which a level's hero first stands in play when the level is
 // opened directly (as its route was recorded), found in a process of its own.
@@ -88,6 +101,7 @@ private:
     void tap(Press press);
     void tapKey(engine::KeyCode key);
     void touch(engine::Widget* widget);
+    void touch(const engine::Vec2& where);
 
     // Steps.
     void waitScreen(const std::string& screen);
@@ -104,6 +118,7 @@ private:
     void planLevel(int level, Detour detour);
     void planPauseOpen(int level, long routeFrame);
     void planAfterWin(int level);
+    void planAdvert();
     Detour detourOf(int level);
 
     const WalkOptions& options_;
@@ -121,6 +136,8 @@ private:
     bool moved_ = false;
     engine::Widget* movedFrom_ = nullptr;
     bool detourUsed_[5] = {};
+    engine::Widget* focusUnderAdvert_ = nullptr;
+    bool advertKeyTried_ = false;
 };
 
 void Walk::stop(const std::string& text) {
@@ -146,10 +163,12 @@ void Walk::tap(Press press) { tapKey(keyFor(options_.device, press)); }
 
 // The step cannot be done without a touch: it is done by one, so that the
 // walk goes on.
-void Walk::touch(engine::Widget* widget) {
+void Walk::touch(engine::Widget* widget) { touch(widget->worldMiddle()); }
+
+void Walk::touch(const engine::Vec2& where) {
     engine::SceneDirector* director = engine::SceneDirector::instance();
-    director->queueTouchBegan(0, widget->worldMiddle());
-    director->queueTouchEnded(0, widget->worldMiddle());
+    director->queueTouchBegan(0, where);
+    director->queueTouchEnded(0, where);
     quietFrom_ = frame_ + 1;
 }
 
@@ -252,6 +271,7 @@ void Walk::beforeFrame(long frame) {
         axis_ = 0;
         moved_ = false;
         movedFrom_ = nullptr;
+        advertKeyTried_ = false;
     }
     if (frame - stepStart_ > step.limit) {
         return stop("gave up after " + std::to_string(step.limit) + " frames waiting to " + step.what +
@@ -375,6 +395,40 @@ void Walk::planLevel(int level, Detour detour) {
     add("count " + name, [this] {
         ++report.levelsWon;
         drive_.stop();
+        return true;
+    });
+    if (level < kLastLevel) planAdvert();
+}
+
+// The interstitial shown with a result panel: the menu under it must not
+// hear the keys, and the keys must close it once it may be closed.
+void Walk::planAdvert() {
+    add("wait for the advertisement", [this] { return advertShown() || frame_ - stepStart_ >= kAdvertWaitFrames; });
+    add("press a key over the advertisement", [this] {
+        MenuFocus* focus = activeFocus();
+        if (!advertShown() || focus == nullptr) return true;
+        focusUnderAdvert_ = focus->focused();
+        tap(Press::Left);
+        return true;
+    });
+    add("check the menu under the advertisement", [this] {
+        MenuFocus* focus = activeFocus();
+        if (advertShown() && focus != nullptr && focus->focused() != focusUnderAdvert_) {
+            fault("the keys move the focus on the " + screenOnDisplay() + " screen under the advertisement");
+        }
+        return true;
+    });
+    add("close the advertisement", [this] {
+        AdCardLayer* card = adCard();
+        if (card == nullptr || !card->isCardShown()) return true;
+        if (!card->isCloseButtonShown()) return false;
+        if (frame_ - stepStart_ < kScreenWaitFrames / 2) {
+            if (!advertKeyTried_) tap(Press::Back);
+            advertKeyTried_ = true;
+            return false;
+        }
+        fault("the advertisement cannot be closed by " + std::string(deviceName(options_.device)));
+        touch(card->closeButtonCentre());
         return true;
     });
 }

@@ -2,7 +2,7 @@
 // alone, headless, from the title with a fresh save folder, every level by
 // its recorded route; prints each step the keys or the pad could not do.
 //
-//   quarn-walk [--pad] [--last N] [--routes DIR] [--data DIR] [--verbose]
+//   quarn-walk [--keys|--pad] [--last N] [--routes DIR] [--data DIR] [--verbose]
 //
 // --last N: play levels 1 to N (default 70). Exit code 0 when the walk got
 // back to the title with nothing to report, 1 otherwise, 2 on bad options.
@@ -20,7 +20,7 @@ namespace {
 constexpr int kLastLevel = 70;
 
 int usage() {
-    std::fprintf(stderr, "usage: quarn-walk [--pad] [--last N (1 to %d)] [--routes DIR] [--data DIR] [--verbose]\n",
+    std::fprintf(stderr, "usage: quarn-walk [--keys|--pad] [--last N (1 to %d)] [--routes DIR] [--data DIR] [--verbose]\n",
                  kLastLevel);
     return 2;
 }
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         long last = 0;
-        if (arg == "--pad") {
-            options.device = quarn::walk::Device::Pad;
+        if (arg == "--pad" || arg == "--keys") {
+            options.device = arg == "--pad" ? quarn::walk::Device::Pad : quarn::walk::Device::Keys;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--last" && hasValue && parseWholeNumber(argv[i + 1], 1, kLastLevel, last)) {
