@@ -20,7 +20,9 @@
 // picture the same: a stretched picture is stretched once and kept, and a
 // large translucent picture goes out in cells, clear ones not at all and
 // opaque ones unblended. Both cost it more geometry calls and fewer blended
-// pixels than counted here, so the counts are the worst case.
+// pixels than counted here, so the counts are the worst case. It also
+// redraws only where a frame differs from the last (sdl_damage.h); the
+// counts are those of the whole frame.
 
 #include <cstddef>
 #include <cstdint>
@@ -90,9 +92,11 @@ struct DrawStats {
     uint64_t vertices = 0;       // submitted (culled ones not counted)
     double blendedPixels = 0.0;  // pixels drawn with blending
     double outputPixels = 0.0;   // one screen
+    double damagedPixels = 0.0;  // pixels redrawn: the whole output unless only what changed is
     bool clearSkipped = false;
 
     double blendedScreens() const { return outputPixels > 0.0 ? blendedPixels / outputPixels : 0.0; }
+    double damagedShare() const { return outputPixels > 0.0 ? damagedPixels / outputPixels : 0.0; }
 };
 
 /// Draws nothing; counts a frame the way the SDL renderer submits it (the

@@ -38,10 +38,14 @@ public:
     /// cells by their cover. Either way the picture is the same; tests
     /// compare the two.
     void setSoftwareShortcuts(bool on);
+    /// Whether a capture redraws only where the frame differs from the one
+    /// before (on by default; the canvas keeps its picture between
+    /// captures). Either way the picture is the same; tests compare the two.
+    void setDamageTracking(bool on);
 
     /// SDL_RenderGeometry calls of the last capture (batching checks).
     uint64_t geometryCalls() const;
-    /// What the last capture cost (draw_cost.h).
+    /// What the last capture cost (draw_cost.h; damagedShare: what it redrew).
     DrawStats lastFrameStats() const;
     /// Label textures made so far (label cache checks).
     uint64_t labelRenders() const;

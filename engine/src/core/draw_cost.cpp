@@ -196,6 +196,7 @@ void CountingRenderer::beginFrame(const FrameInfo& info) {
                                       static_cast<int>(info.frameSize.height));
     frame_ = DrawStats();
     frame_.outputPixels = static_cast<double>(mapping_.outputArea());
+    frame_.damagedPixels = frame_.outputPixels;
     open_ = false;
     firstRun_ = true;
     cover_.reset();

@@ -37,7 +37,13 @@ bool OffscreenTarget::prepare(int width, int height, std::string& error) {
     renderer_ = std::make_unique<SdlRenderer>(target_, fonts_);
     renderer_->setOutputFormat(surface_->format->format);
     renderer_->setSoftwareShortcuts(shortcuts_);
+    renderer_->setDamageTracking(tracking_);
     return true;
+}
+
+void OffscreenTarget::setDamageTracking(bool on) {
+    tracking_ = on;
+    if (renderer_) renderer_->setDamageTracking(on);
 }
 
 void OffscreenTarget::setSoftwareShortcuts(bool on) {
@@ -116,6 +122,8 @@ bool OffscreenCanvas::savePng(const std::string& path, std::string& error) {
 }
 
 void OffscreenCanvas::setSoftwareShortcuts(bool on) { state_->target.setSoftwareShortcuts(on); }
+
+void OffscreenCanvas::setDamageTracking(bool on) { state_->target.setDamageTracking(on); }
 
 uint64_t OffscreenCanvas::geometryCalls() const {
     return state_->target.renderer() ? state_->target.renderer()->geometryCalls() : 0;

@@ -28,6 +28,7 @@ public:
     bool draw(std::string& error);
     SdlRenderer* renderer() const { return renderer_.get(); }
     void setSoftwareShortcuts(bool on);
+    void setDamageTracking(bool on);
 
 private:
     bool prepare(int width, int height, std::string& error);
@@ -38,6 +39,7 @@ private:
     SDL_Renderer* target_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool shortcuts_ = true;
+    bool tracking_ = true;
 };
 
 }  // namespace engine::sdl

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -117,6 +118,8 @@ private:
     int displayRefreshRate() const;
     void reportEverySecond(uint64_t now);
     void sleepUntil(uint64_t tick);
+    void checkWindowSurface();
+    void present();
 
     /// One logic step; false when the run is over.
     bool step();
@@ -145,6 +148,10 @@ private:
     uint64_t reportedAt_ = 0;
     long presentsReported_ = 0;
     long stepsReported_ = 0;
+    double damagedShares_ = 0.0;  // summed over the presents since the last report
+    // The window surface the software renderer drew the last frame into.
+    const SDL_Surface* surface_ = nullptr;
+    const void* surfacePixels_ = nullptr;
     bool screenshotDue_ = false;
     int exitCode_ = 0;
     bool clockReset_ = false;
@@ -408,6 +415,8 @@ bool Platform::captureWindow(RgbaImage& image, std::string& error) {
         return false;
     }
     director_.drawFrame(*renderer_);
+    // This frame is read, not shown: the next one is drawn and shown whole.
+    renderer_->invalidateOutput();
     image.width = w;
     image.height = h;
     image.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
@@ -461,8 +470,10 @@ int Platform::runWindowed() {
         }
         if (pacer.presentDue(now) || redraw_) {
             redraw_ = false;
+            checkWindowSurface();
             director_.drawFrame(*renderer_);
-            SDL_RenderPresent(sdlRenderer_);
+            present();
+            // A frame like the last shows nothing new and still counts.
             pacer.presented(now);
             if (++presents_ == 1) {
                 traceStartUp("first present");
@@ -480,6 +491,30 @@ int Platform::runWindowed() {
     return exitCode_;
 }
 
+// The software renderer redraws only what changed into the window surface,
+// which keeps the last frame's pixels until SDL makes it anew.
+void Platform::checkWindowSurface() {
+    if (!renderer_->tracksDamage()) return;
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    const void* pixels = surface ? surface->pixels : nullptr;
+    if (surface != surface_ || pixels != surfacePixels_) renderer_->invalidateOutput();
+    surface_ = surface;
+    surfacePixels_ = pixels;
+}
+
+// SDL's software present copies the whole surface to the window; only the
+// changed rectangles need to go (the surface holds the rest as shown).
+void Platform::present() {
+    damagedShares_ += renderer_->lastFrameStats().damagedShare();
+    if (!renderer_->tracksDamage()) {
+        SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
+    SDL_RenderFlush(sdlRenderer_);
+    const std::vector<SDL_Rect>& damage = renderer_->lastDamage();
+    if (!damage.empty()) SDL_UpdateWindowSurfaceRects(window_, damage.data(), static_cast<int>(damage.size()));
+}
+
 void Platform::reportEverySecond(uint64_t now) {
     const uint64_t frequency = SDL_GetPerformanceFrequency();
     if (reportedAt_ == 0) {
@@ -489,11 +524,14 @@ void Platform::reportEverySecond(uint64_t now) {
     if (now - reportedAt_ < frequency) return;
     const double seconds = static_cast<double>(now - reportedAt_) / static_cast<double>(frequency);
     const DrawStats& d = renderer_->lastFrameStats();
+    const long presents = presents_ - presentsReported_;
     verboseLog("frames: %.1f presents/s, %.1f steps/s; last frame %llu draw calls, %llu vertices, "
-               "%.2f screens blended, clear %s",
-               static_cast<double>(presents_ - presentsReported_) / seconds,
-               static_cast<double>(stepsRun_ - stepsReported_) / seconds, static_cast<unsigned long long>(d.drawCalls),
-               static_cast<unsigned long long>(d.vertices), d.blendedScreens(), d.clearSkipped ? "skipped" : "drawn");
+               "%.2f screens blended, clear %s; redrawn %.1f %% of the screen a frame",
+               static_cast<double>(presents) / seconds, static_cast<double>(stepsRun_ - stepsReported_) / seconds,
+               static_cast<unsigned long long>(d.drawCalls), static_cast<unsigned long long>(d.vertices),
+               d.blendedScreens(), d.clearSkipped ? "skipped" : "drawn",
+               presents > 0 ? 100.0 * damagedShares_ / static_cast<double>(presents) : 0.0);
+    damagedShares_ = 0.0;
     reportedAt_ = now;
     presentsReported_ = presents_;
     stepsReported_ = stepsRun_;
@@ -548,14 +586,24 @@ bool Platform::handleShortcut(const SDL_KeyboardEvent& key) {
 void Platform::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            renderer_->invalidateOutput();
+            updateFrameSize();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: enterBackground(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+            renderer_->invalidateOutput();
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
             if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0) enterForeground();
             break;
-        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            // What the window showed may be gone: all of it is drawn and shown again.
+            renderer_->invalidateOutput();
+            redraw_ = true;
+            break;
         default: break;
     }
 }

@@ -143,6 +143,7 @@ private:
 };
 
 void SdlRenderer::release(const TextureBinding::Entry& entry) {
+    noteTextureChange();
     forgetCovers(entry.texture);
     if (entry.slot.page) {
         stretches_.forget(entry.slot.page, &entry.slot.room);
@@ -167,9 +168,26 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, FontLibrary* fonts)
     software_ = SDL_GetRendererInfo(target_, &info) == 0 && std::strcmp(info.name, "software") == 0 &&
                 (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     shortcuts_ = software_;
+    tracking_ = software_;
+    stretches_.setBeforeChange([this] { noteTextureChange(); });
+}
+
+void SdlRenderer::setDamageTracking(bool on) {
+    tracking_ = on && software_;
+    damage_.invalidate();
+}
+
+void SdlRenderer::noteTextureChange() {
+    if (!tracking_) return;
+    if (inFrame_) {
+        damage_.goDirect(target_);
+    } else {
+        damage_.invalidate();
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
+    stretches_.setBeforeChange(nullptr);
     for (auto& entry : labels_) dropLabelPicture(entry.second);
     const std::set<TextureBinding*> bindings = bindings_;
     for (TextureBinding* binding : bindings) binding->detach(this);
@@ -182,7 +200,12 @@ SDL_FPoint SdlRenderer::toPixels(const Vec2& world) const {
 
 void SdlRenderer::beginFrame(const FrameInfo& info) {
     SDL_GetRendererOutputSize(target_, &outputWidth_, &outputHeight_);
-    mapping_ = PixelMapping::forFrame(info, outputWidth_, outputHeight_);
+    const PixelMapping mapping = PixelMapping::forFrame(info, outputWidth_, outputHeight_);
+    if (mapping.scaleX != mapping_.scaleX || mapping.scaleY != mapping_.scaleY || mapping.offsetX != mapping_.offsetX ||
+        mapping.offsetY != mapping_.offsetY) {
+        damage_.invalidate();
+    }
+    mapping_ = mapping;
     stretches_.setBudget(static_cast<int64_t>(kStretchBudgetScreens * mapping_.outputArea()));
 
     geometryCalls_ = 0;
@@ -196,6 +219,8 @@ void SdlRenderer::beginFrame(const FrameInfo& info) {
     regions_.push_back({SDL_Rect{0, 0, outputWidth_, outputHeight_}});
 
     SDL_RenderSetClipRect(target_, nullptr);
+    if (tracking_) damage_.beginFrame(outputWidth_, outputHeight_);
+    inFrame_ = true;
     // Cleared when the first run of draws goes out, unless it hides it all.
     clearPending_ = true;
     cover_.reset();
@@ -212,26 +237,38 @@ void SdlRenderer::clearUnlessCovered() {
     }
     const Color4f& c = clearColor_;
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-    SDL_RenderSetClipRect(target_, nullptr);
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-    if (drawnBeforeClear_.empty()) {
-        SDL_RenderClear(target_);
-        return;
-    }
-    // Opaque copies already went out: the clear fills the rest around them.
+    const SDL_Color color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+    // Opaque copies may have gone out already: the clear then fills the rest around them.
     std::vector<SDL_Rect> rest{SDL_Rect{0, 0, outputWidth_, outputHeight_}}, cut;
     for (const SDL_Rect& drawn : drawnBeforeClear_) {
         cut.clear();
         for (const SDL_Rect& r : rest) subtract(r, drawn, cut);
         rest.swap(cut);
     }
-    if (!rest.empty()) SDL_RenderFillRects(target_, rest.data(), static_cast<int>(rest.size()));
+    if (tracking_) {
+        if (!rest.empty()) damage_.addFill(target_, color, rest.data(), static_cast<int>(rest.size()));
+        return;
+    }
+    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, color.r, color.g, color.b, color.a);
+    if (drawnBeforeClear_.empty()) {
+        SDL_RenderClear(target_);
+    } else if (!rest.empty()) {
+        SDL_RenderFillRects(target_, rest.data(), static_cast<int>(rest.size()));
+    }
 }
 
 void SdlRenderer::endFrame() {
     flush();
     clearUnlessCovered();
+    inFrame_ = false;
+    if (tracking_) {
+        damage_.endFrame(target_);
+        stats_.damagedPixels = damage_.damagedPixels();
+    } else {
+        stats_.damagedPixels = stats_.outputPixels;
+    }
     SDL_RenderSetClipRect(target_, nullptr);
     stats_.drawCalls = geometryCalls_;
     lastStats_ = stats_;
@@ -259,6 +296,7 @@ const TextureBinding::Entry* SdlRenderer::textureOf(const Texture& texture) {
     }
     if (const TextureBinding::Entry* known = binding->find(this)) return known;
 
+    noteTextureChange();
     TextureBinding::Entry entry;
     entry.renderer = this;
     const int w = texture.width(), h = texture.height();
@@ -563,6 +601,17 @@ void SdlRenderer::flush() {
     const int ni = static_cast<int>(indices_.size());
     stats_.vertices += static_cast<uint64_t>(n);
     const SDL_BlendMode blend = batchMode_.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (tracking_) {
+        const SDL_ScaleMode scale = batchMode_.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        const uint32_t recorded = damage_.addBatch(batch_.data(), n, indices_.data(), ni, batchTexture_);
+        for (const SDL_Rect& r : regions_.back()) {
+            damage_.addGeometry(target_, recorded, batchTexture_, blend, scale, r);
+            ++geometryCalls_;
+        }
+        batch_.clear();
+        indices_.clear();
+        return;
+    }
     if (batchTexture_) {
         SDL_SetTextureBlendMode(batchTexture_, blend);
         SDL_SetTextureScaleMode(batchTexture_, batchMode_.nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -644,6 +693,7 @@ void SdlRenderer::dropLabelPicture(LabelPicture& picture) {
 }
 
 bool SdlRenderer::placeCoverage(SDL_Surface* coverage, AtlasSlot& slot) {
+    noteTextureChange();
     if (!coverage || !atlas_.place(coverage->w, coverage->h, slot)) return false;
     SDL_UpdateTexture(slot.page, &slot.rect, coverage->pixels, coverage->pitch);
     return true;

@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include "backend/sdl/sdl_atlas.h"
+#include "backend/sdl/sdl_damage.h"
 #include "backend/sdl/sdl_stretch_cache.h"
 #include "engine/draw_cost.h"
 #include "engine/renderer.h"
@@ -69,6 +70,18 @@ public:
     void setSoftwareShortcuts(bool on) { shortcuts_ = on && software_; }
     /// The pixel format of what it draws into, when known (0: unknown).
     void setOutputFormat(Uint32 format) { outputFormat_ = format; }
+    /// Whether, on SDL's software renderer, a frame redraws only where it
+    /// differs from the last (sdl_damage.h; on by default, no effect on
+    /// other renderers). The output must keep what was drawn into it; the
+    /// picture is the same either way.
+    void setDamageTracking(bool on);
+    bool tracksDamage() const { return tracking_; }
+    /// The output lost its pixels (a window exposed, resized or restored):
+    /// the next frame is drawn whole.
+    void invalidateOutput() { damage_.invalidate(); }
+    /// The rectangles of the output the last frame changed (all of it when
+    /// it was drawn whole), for presenting only those.
+    const std::vector<SDL_Rect>& lastDamage() const { return damage_.damage(); }
 
     /// A world point (points, y up) to output pixels, with the mapping of the
     /// frame being drawn.
@@ -113,6 +126,9 @@ private:
     void clearUnlessCovered();
     SDL_Vertex toSdlVertex(const Vertex& v) const;
     void flush();
+    /// Before a texture's pixels change or it goes: calls recorded before
+    /// must not see the change.
+    void noteTextureChange();
     void setRegion(std::vector<SDL_Rect> region);
     SDL_Rect toPixelRect(const Rect& world) const;
     bool makeLabelPicture(const TextLabel& label, float scale, LabelPicture& picture);
@@ -143,6 +159,9 @@ private:
     StretchCache stretches_;
     bool software_ = false;   // SDL's software renderer (with target textures)
     bool shortcuts_ = false;  // setSoftwareShortcuts
+    bool tracking_ = false;   // setDamageTracking
+    bool inFrame_ = false;
+    DamageTracker damage_;
     SDL_Rect copyPlace_{};
     Uint32 outputFormat_ = 0;
     bool batchOnlyCopies_ = false;           // the open batch holds stretched copies alone

@@ -64,6 +64,7 @@ SDL_Texture* StretchCache::stretched(SDL_Texture* source, const SDL_Rect& area, 
 // source unblended and unmodulated: SDL then stretches straight into the
 // target, the step its own draw takes through a temporary picture.
 SDL_Texture* StretchCache::make(SDL_Texture* source, const SDL_Rect& area, int w, int h, Uint32 format) {
+    if (beforeChange_) beforeChange_();
     if (format == 0 && SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
     SDL_Texture* copy = SDL_CreateTexture(target_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy) return nullptr;
@@ -113,6 +114,7 @@ void StretchCache::sweep(uint64_t frame) {
 }
 
 void StretchCache::drop(std::size_t index) {
+    if (beforeChange_) beforeChange_();
     SDL_DestroyTexture(entries_[index].copy);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -8,6 +8,8 @@
 // becomes a plain copy of the same pixels.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -34,6 +36,8 @@ public:
 
     /// The pixels all copies together may hold.
     void setBudget(int64_t pixels) { budget_ = pixels; }
+    /// Called before a copy is made or dropped.
+    void setBeforeChange(std::function<void()> hook) { beforeChange_ = std::move(hook); }
 
 private:
     struct Entry {
@@ -52,6 +56,7 @@ private:
     int64_t budget_ = 0;
     std::vector<Entry> entries_;
     std::vector<Entry> firstSeen_;  // asked for once, no copy yet
+    std::function<void()> beforeChange_;
 };
 
 }  // namespace engine::sdl

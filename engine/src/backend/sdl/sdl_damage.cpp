@@ -1,0 +1,488 @@
+#include "backend/sdl/sdl_damage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kMaxDamageRects = 8;         // rectangles a frame redraws at most
+constexpr int kMaxRawDamage = 256;         // differing pieces beyond which the frame is redrawn whole
+constexpr int64_t kJoinWastePixels = 4096; // two rectangles whose joint box adds no more than this become one
+constexpr double kWholeRedrawShare = 0.6;  // of the output: more damage than this redraws it all
+constexpr int kMaxGrowPasses = 16;         // rounds of growing rectangles around stretched copies
+constexpr int kBoundsMargin = 1;           // pixels around a piece's float bounds (SDL truncates)
+constexpr std::size_t kMaxAlignedCalls = 256 * 256;  // last calls times this frame's: beyond, redrawn whole
+
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+int64_t area(const SDL_Rect& r) { return isEmpty(r) ? 0 : static_cast<int64_t>(r.w) * r.h; }
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) { return !isEmpty(intersect(a, b)); }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// The box around both; an empty one adds nothing.
+SDL_Rect box(const SDL_Rect& a, const SDL_Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+int64_t joinWaste(const SDL_Rect& a, const SDL_Rect& b) {
+    return area(box(a, b)) - area(a) - area(b) + area(intersect(a, b));
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Joins rectangles until none overlap and none are worth joining.
+void joinClose(std::vector<SDL_Rect>& rects) {
+    bool joined = true;
+    while (joined) {
+        joined = false;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size();) {
+                if (overlaps(rects[i], rects[j]) || joinWaste(rects[i], rects[j]) <= kJoinWastePixels) {
+                    rects[i] = box(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+}
+
+void joinCheapestPair(std::vector<SDL_Rect>& rects) {
+    std::size_t bestI = 0, bestJ = 1;
+    int64_t best = -1;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const int64_t waste = joinWaste(rects[i], rects[j]);
+            if (best < 0 || waste < best) {
+                best = waste;
+                bestI = i;
+                bestJ = j;
+            }
+        }
+    }
+    rects[bestI] = box(rects[bestI], rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+}
+
+// How SDL's software renderer draws two triangles of four corners: an
+// upright quad of one colour becomes a rectangle copy (or fill) of exactly
+// `place`; a copy of another size than its texels, or a mirrored one, is
+// narrowed to the clip by its source, unless it reaches out of the output
+// (it is then stretched whole first), so clipping changes its pixels.
+struct QuadDraw {
+    bool copy = false;
+    SDL_Rect place{};
+    bool clipSensitive = false;
+};
+
+QuadDraw quadDraw(const SDL_Vertex* v, const int* corners, bool textured, int texw, int texh, int outputW, int outputH) {
+    QuadDraw draw;
+    float x0 = v[corners[0]].position.x, x1 = x0, y0 = v[corners[0]].position.y, y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        const SDL_FPoint& p = v[corners[k]].position;
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const SDL_Vertex* topLeft = nullptr;
+    const SDL_Vertex* bottomRight = nullptr;
+    for (int k = 0; k < 4; ++k) {
+        const SDL_Vertex& c = v[corners[k]];
+        const bool onX = c.position.x == x0 || c.position.x == x1, onY = c.position.y == y0 || c.position.y == y1;
+        if (!onX || !onY || !sameColor(c.color, v[corners[0]].color)) return draw;  // two triangles
+        if (c.position.x == x0 && c.position.y == y0) topLeft = &c;
+        if (c.position.x == x1 && c.position.y == y1) bottomRight = &c;
+    }
+    if (!topLeft || !bottomRight) return draw;
+    draw.copy = true;
+    draw.place = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    if (!textured) {
+        // A fill is at least a pixel wide and high.
+        draw.place.w = std::max(draw.place.w, 1);
+        draw.place.h = std::max(draw.place.h, 1);
+        return draw;
+    }
+    const int sx = static_cast<int>(topLeft->tex_coord.x * static_cast<float>(texw));
+    const int sy = static_cast<int>(topLeft->tex_coord.y * static_cast<float>(texh));
+    const int sw = static_cast<int>(bottomRight->tex_coord.x * static_cast<float>(texw) - static_cast<float>(sx));
+    const int sh = static_cast<int>(bottomRight->tex_coord.y * static_cast<float>(texh) - static_cast<float>(sy));
+    const SDL_Rect& d = draw.place;
+    const bool inside = d.x >= 0 && d.y >= 0 && d.x + d.w <= outputW && d.y + d.h <= outputH;
+    draw.clipSensitive = sw < 0 || sh < 0 || ((sw != d.w || sh != d.h) && inside);
+    return draw;
+}
+
+}  // namespace
+
+std::vector<SDL_Rect> mergeDamage(std::vector<SDL_Rect> rects, int maxCount) {
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return isEmpty(r); }), rects.end());
+    joinClose(rects);
+    while (static_cast<int>(rects.size()) > std::max(1, maxCount)) {
+        joinCheapestPair(rects);
+        joinClose(rects);
+    }
+    return rects;
+}
+
+void DamageTracker::Frame::clear() {
+    calls.clear();
+    batches.clear();
+    pieces.clear();
+    vertices.clear();
+    indices.clear();
+    rects.clear();
+}
+
+void DamageTracker::beginFrame(int w, int h) {
+    current_.clear();
+    current_.width = w;
+    current_.height = h;
+    issued_ = 0;
+    // An unknown last frame: every call goes out as it comes, as without tracking.
+    direct_ = !valid_ || previous_.width != w || previous_.height != h;
+}
+
+void DamageTracker::goDirect(SDL_Renderer* target) {
+    if (direct_) return;
+    direct_ = true;
+    for (const Call& call : current_.calls) issue(target, call, nullptr);
+}
+
+uint32_t DamageTracker::addBatch(const SDL_Vertex* vertices, int count, const int* indices, int indexCount,
+                                 SDL_Texture* texture) {
+    Batch batch;
+    batch.firstVertex = static_cast<uint32_t>(current_.vertices.size());
+    batch.vertexCount = static_cast<uint32_t>(count);
+    batch.firstPiece = static_cast<uint32_t>(current_.pieces.size());
+    current_.vertices.insert(current_.vertices.end(), vertices, vertices + count);
+    const uint32_t firstIndex = static_cast<uint32_t>(current_.indices.size());
+    current_.indices.insert(current_.indices.end(), indices, indices + indexCount);
+    int texw = 0, texh = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &texw, &texh);
+    // Pieces: triangles joined while each shares a vertex with the one
+    // before, so that SDL's pairing of two triangles into one copy never
+    // spans two pieces.
+    const int* idx = current_.indices.data() + firstIndex;
+    int start = 0;
+    for (int t = 0; t < indexCount; t += 3) {
+        const int next = t + 3;
+        const bool joinsNext = next + 3 <= indexCount && [&] {
+            for (int a = t; a < next; ++a) {
+                for (int b = next; b < next + 3; ++b) {
+                    if (idx[a] == idx[b]) return true;
+                }
+            }
+            return false;
+        }();
+        if (joinsNext) continue;
+        Piece piece;
+        piece.firstIndex = firstIndex + static_cast<uint32_t>(start);
+        piece.indexCount = static_cast<uint32_t>(next - start);
+        float x0 = vertices[idx[start]].position.x, x1 = x0, y0 = vertices[idx[start]].position.y, y1 = y0;
+        for (int k = start; k < next; ++k) {
+            const SDL_FPoint& p = vertices[idx[k]].position;
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        const int px0 = static_cast<int>(std::floor(x0)) - kBoundsMargin, py0 = static_cast<int>(std::floor(y0)) - kBoundsMargin;
+        const int px1 = static_cast<int>(std::ceil(x1)) + kBoundsMargin, py1 = static_cast<int>(std::ceil(y1)) + kBoundsMargin;
+        piece.bounds = SDL_Rect{px0, py0, px1 - px0, py1 - py0};
+        if (piece.indexCount == 6) {
+            // The two triangles' four corners.
+            int corners[4] = {idx[start], idx[start + 1], idx[start + 2], -1};
+            for (int k = start + 3; k < next; ++k) {
+                if (idx[k] != corners[0] && idx[k] != corners[1] && idx[k] != corners[2]) corners[3] = idx[k];
+            }
+            if (corners[3] >= 0) {
+                const QuadDraw draw = quadDraw(vertices, corners, texture != nullptr, texw, texh, current_.width, current_.height);
+                // A copy touches its place alone: tiles side by side stay apart.
+                if (draw.copy) piece.bounds = draw.place;
+                piece.clipSensitive = draw.clipSensitive;
+            } else {
+                piece.clipSensitive = texture != nullptr;
+            }
+        } else {
+            // Longer runs of joined triangles are not ours; taken as copies to be safe.
+            piece.clipSensitive = texture && piece.indexCount > 6;
+        }
+        current_.pieces.push_back(piece);
+        start = next;
+    }
+    batch.pieceCount = static_cast<uint32_t>(current_.pieces.size()) - batch.firstPiece;
+    current_.batches.push_back(batch);
+    return static_cast<uint32_t>(current_.batches.size() - 1);
+}
+
+void DamageTracker::addGeometry(SDL_Renderer* target, uint32_t batch, SDL_Texture* texture, SDL_BlendMode blend,
+                                SDL_ScaleMode scale, const SDL_Rect& clip) {
+    Call call;
+    call.texture = texture;
+    call.blend = blend;
+    call.scale = scale;
+    call.clip = clip;
+    call.batch = batch;
+    const Batch& b = current_.batches[batch];
+    SDL_Rect bounds{};
+    for (uint32_t p = 0; p < b.pieceCount; ++p) bounds = box(bounds, current_.pieces[b.firstPiece + p].bounds);
+    call.bounds = intersect(intersect(bounds, clip), SDL_Rect{0, 0, current_.width, current_.height});
+    current_.calls.push_back(call);
+    if (direct_) issue(target, call, nullptr);
+}
+
+void DamageTracker::addFill(SDL_Renderer* target, const SDL_Color& color, const SDL_Rect* rects, int count) {
+    Call call;
+    call.fill = true;
+    call.color = color;
+    call.clip = SDL_Rect{0, 0, current_.width, current_.height};
+    call.firstRect = static_cast<uint32_t>(current_.rects.size());
+    call.rectCount = static_cast<uint32_t>(count);
+    current_.rects.insert(current_.rects.end(), rects, rects + count);
+    for (int i = 0; i < count; ++i) call.bounds = box(call.bounds, intersect(rects[i], call.clip));
+    current_.calls.push_back(call);
+    if (direct_) issue(target, call, nullptr);
+}
+
+// within null: as the frame goes out without tracking. A skipped call still
+// sets its texture's modes: SDL reads the scale mode when it runs its queue,
+// so the last call of a texture decides it for all of them.
+void DamageTracker::setModes(SDL_Renderer* target, const Call& call) {
+    if (call.fill) return;
+    if (call.texture) {
+        SDL_SetTextureBlendMode(call.texture, call.blend);
+        SDL_SetTextureScaleMode(call.texture, call.scale);
+    } else {
+        SDL_SetRenderDrawBlendMode(target, call.blend);
+    }
+}
+
+void DamageTracker::issue(SDL_Renderer* target, const Call& call, const SDL_Rect* within) {
+    if (call.fill) {
+        const SDL_Rect clip = within ? intersect(call.clip, *within) : call.clip;
+        if (isEmpty(clip)) return;
+        SDL_RenderSetClipRect(target, within ? &clip : nullptr);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, call.color.r, call.color.g, call.color.b, call.color.a);
+        const SDL_Rect* rects = current_.rects.data() + call.firstRect;
+        const bool whole = call.rectCount == 1 && sameRect(rects[0], call.clip);
+        if (whole && !within) {
+            SDL_RenderClear(target);
+        } else {
+            SDL_RenderFillRects(target, rects, static_cast<int>(call.rectCount));
+        }
+        ++issued_;
+        return;
+    }
+    setModes(target, call);
+    const SDL_Rect clip = within ? intersect(call.clip, *within) : call.clip;
+    const Batch& batch = current_.batches[call.batch];
+    if (isEmpty(clip) || !overlaps(call.bounds, clip) || batch.pieceCount == 0) return;
+    const int* indices = current_.indices.data() + current_.pieces[batch.firstPiece].firstIndex;
+    int indexCount = 0;
+    if (within) {
+        scratch_.clear();
+        for (uint32_t p = 0; p < batch.pieceCount; ++p) {
+            const Piece& piece = current_.pieces[batch.firstPiece + p];
+            if (!overlaps(piece.bounds, clip)) continue;
+            const int* first = current_.indices.data() + piece.firstIndex;
+            scratch_.insert(scratch_.end(), first, first + piece.indexCount);
+        }
+        indices = scratch_.data();
+        indexCount = static_cast<int>(scratch_.size());
+    } else {
+        for (uint32_t p = 0; p < batch.pieceCount; ++p) indexCount += static_cast<int>(current_.pieces[batch.firstPiece + p].indexCount);
+    }
+    if (indexCount == 0) return;
+    SDL_RenderSetClipRect(target, &clip);
+    SDL_RenderGeometry(target, call.texture, current_.vertices.data() + batch.firstVertex,
+                       static_cast<int>(batch.vertexCount), indices, indexCount);
+    ++issued_;
+}
+
+bool DamageTracker::samePiece(const Frame& a, const Batch& ba, const Piece& pa, const Frame& b, const Batch& bb,
+                              const Piece& pb) const {
+    if (pa.indexCount != pb.indexCount) return false;
+    const int* ia = a.indices.data() + pa.firstIndex;
+    const int* ib = b.indices.data() + pb.firstIndex;
+    for (uint32_t k = 0; k < pa.indexCount; ++k) {
+        // The same shape of shared corners, and the same corners.
+        if (ia[k] - ia[0] != ib[k] - ib[0]) return false;
+        if (!sameVertex(a.vertices[ba.firstVertex + static_cast<uint32_t>(ia[k])],
+                        b.vertices[bb.firstVertex + static_cast<uint32_t>(ib[k])])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void DamageTracker::addBounds(const Call& call, std::vector<SDL_Rect>& out) {
+    if (!isEmpty(call.bounds)) out.push_back(call.bounds);
+}
+
+void DamageTracker::compareCalls(const Call& was, const Call& now, std::vector<SDL_Rect>& out) const {
+    if (was.fill) {
+        bool same = sameColor(was.color, now.color) && was.rectCount == now.rectCount;
+        for (uint32_t i = 0; same && i < was.rectCount; ++i) {
+            same = sameRect(previous_.rects[was.firstRect + i], current_.rects[now.firstRect + i]);
+        }
+        if (!same) {
+            addBounds(was, out);
+            addBounds(now, out);
+        }
+        return;
+    }
+    const Batch& ba = previous_.batches[was.batch];
+    const Batch& bb = current_.batches[now.batch];
+    const SDL_Rect& clip = now.clip;
+    const uint32_t common = std::min(ba.pieceCount, bb.pieceCount);
+    for (uint32_t p = 0; p < common; ++p) {
+        const Piece& pa = previous_.pieces[ba.firstPiece + p];
+        const Piece& pb = current_.pieces[bb.firstPiece + p];
+        if (samePiece(previous_, ba, pa, current_, bb, pb)) continue;
+        out.push_back(intersect(box(pa.bounds, pb.bounds), clip));
+    }
+    for (uint32_t p = common; p < ba.pieceCount; ++p) out.push_back(intersect(previous_.pieces[ba.firstPiece + p].bounds, clip));
+    for (uint32_t p = common; p < bb.pieceCount; ++p) out.push_back(intersect(current_.pieces[bb.firstPiece + p].bounds, clip));
+}
+
+bool DamageTracker::sameKind(const Call& a, const Call& b) {
+    return a.fill == b.fill && a.texture == b.texture && a.blend == b.blend && a.scale == b.scale &&
+           sameRect(a.clip, b.clip);
+}
+
+// Damage as raw rectangles; false when the frame is to be redrawn whole
+// (too many calls or pieces differ). The two frames' calls are lined up by their longest common run of
+// calls alike in texture, modes and clip, so that a call coming or going
+// (a picture's cells entering the output) damages only what it draws.
+bool DamageTracker::compare(std::vector<SDL_Rect>& out) const {
+    const std::vector<Call>& was = previous_.calls;
+    const std::vector<Call>& now = current_.calls;
+    const std::size_t n = was.size(), m = now.size();
+    if (n * m > kMaxAlignedCalls) return false;
+    // common[i][j]: the longest run alike in was[i..] and now[j..].
+    std::vector<uint16_t> common((n + 1) * (m + 1), 0);
+    const auto at = [&](std::size_t i, std::size_t j) -> uint16_t& { return common[i * (m + 1) + j]; };
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            at(i, j) = sameKind(was[i], now[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                : std::max(at(i + 1, j), at(i, j + 1));
+        }
+    }
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (static_cast<int>(out.size()) > kMaxRawDamage) return false;
+        if (sameKind(was[i], now[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
+            compareCalls(was[i++], now[j++], out);
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            addBounds(was[i++], out);
+        } else {
+            addBounds(now[j++], out);
+        }
+    }
+    for (; i < n; ++i) addBounds(was[i], out);
+    for (; j < m; ++j) addBounds(now[j], out);
+    return static_cast<int>(out.size()) <= kMaxRawDamage;
+}
+
+// Grows the damage so that every stretched or mirrored copy it touches lies
+// wholly in one rectangle; true when it grew.
+bool DamageTracker::holdSensitiveCopies(std::vector<SDL_Rect>& damage) const {
+    const SDL_Rect output{0, 0, current_.width, current_.height};
+    const std::size_t before = damage.size();
+    for (const Call& call : current_.calls) {
+        if (call.fill) continue;
+        const Batch& batch = current_.batches[call.batch];
+        for (uint32_t p = 0; p < batch.pieceCount; ++p) {
+            const Piece& piece = current_.pieces[batch.firstPiece + p];
+            if (!piece.clipSensitive) continue;
+            const SDL_Rect reach = intersect(intersect(piece.bounds, call.clip), output);
+            if (isEmpty(reach)) continue;
+            bool touched = false, held = false;
+            for (std::size_t d = 0; d < before; ++d) {
+                if (!overlaps(damage[d], reach)) continue;
+                touched = true;
+                held = contains(damage[d], reach);
+                break;
+            }
+            if (touched && !held) damage.push_back(reach);
+        }
+    }
+    if (damage.size() == before) return false;
+    damage = mergeDamage(std::move(damage), kMaxDamageRects);
+    return true;
+}
+
+void DamageTracker::endFrame(SDL_Renderer* target) {
+    const SDL_Rect output{0, 0, current_.width, current_.height};
+    bool whole = direct_;
+    std::vector<SDL_Rect> damage;
+    if (!whole) whole = !compare(damage);
+    if (!whole) {
+        for (SDL_Rect& r : damage) r = intersect(r, output);
+        damage = mergeDamage(std::move(damage), kMaxDamageRects);
+        int passes = 0;
+        while (holdSensitiveCopies(damage)) {
+            if (++passes > kMaxGrowPasses) {
+                whole = true;
+                break;
+            }
+        }
+        int64_t damaged = 0;
+        for (const SDL_Rect& r : damage) damaged += area(r);
+        whole = whole || static_cast<double>(damaged) > kWholeRedrawShare * static_cast<double>(area(output));
+    }
+    if (whole) {
+        if (!direct_) {
+            for (const Call& call : current_.calls) issue(target, call, nullptr);
+        }
+        damage_.assign(1, output);
+    } else {
+        for (const Call& call : current_.calls) {
+            bool any = false;
+            for (const SDL_Rect& d : damage) {
+                if (!overlaps(call.bounds, d)) continue;
+                issue(target, call, &d);
+                any = true;
+            }
+            if (!any) setModes(target, call);
+        }
+        damage_ = std::move(damage);
+    }
+    std::swap(previous_, current_);
+    valid_ = true;
+}
+
+double DamageTracker::damagedPixels() const {
+    double total = 0.0;
+    for (const SDL_Rect& r : damage_) total += static_cast<double>(area(r));
+    return total;
+}
+
+}  // namespace engine::sdl
