@@ -7,6 +7,7 @@
 // a second every millisecond here is 6 % of a core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -152,10 +153,12 @@ BENCHMARK(BM_FrameLoopBusiestLevel)->UseManualTime()->Unit(benchmark::kMicroseco
 
 // One frame of a level drawn by SDL's software renderer at the default
 // window size (1136 x 640), standing (range 1 = 0) or running right and
-// jumping: only the drawing is timed.
+// jumping, redrawing what changed (range 2 = 1) or the whole frame: only the
+// drawing is timed.
 void BM_DrawLevelFrameSoftware(benchmark::State& state) {
     preparedData();
     engine::OffscreenCanvas canvas;  // before the level: its labels lay out with the real fonts
+    canvas.setDamageTracking(state.range(2) != 0);
     RunningLevel running(static_cast<int>(state.range(0)));
     if (running.scene() == nullptr) {
         state.SkipWithError("the level does not build");
@@ -164,6 +167,7 @@ void BM_DrawLevelFrameSoftware(benchmark::State& state) {
     const bool walking = state.range(1) != 0;
     for (int i = 0; i < kDrawWarmUpFrames; ++i) running.frame(walking);
     std::string error;
+    double redrawn = 0.0;
     for (auto _ : state) {
         running.frame(walking);
         const Clock::time_point t0 = Clock::now();
@@ -172,16 +176,20 @@ void BM_DrawLevelFrameSoftware(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        redrawn += canvas.lastFrameStats().damagedShare();
     }
     const engine::DrawStats stats = canvas.lastFrameStats();
     state.counters["calls"] = static_cast<double>(stats.drawCalls);
     state.counters["blended"] = stats.blendedScreens();
+    state.counters["redrawn"] = redrawn / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_DrawLevelFrameSoftware)
-    ->ArgNames({"level", "walking"})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Args({5, 1})
+    ->ArgNames({"level", "walking", "damage"})
+    ->Args({2, 0, 0})
+    ->Args({2, 0, 1})
+    ->Args({2, 1, 0})
+    ->Args({2, 1, 1})
+    ->Args({5, 1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);

@@ -95,6 +95,7 @@ protected:
     RefPtr<Texture> hills_ = picture(200, 180, 64, 40, 90, "hills");
     RefPtr<Texture> tile_ = picture(32, 32, 4, 8, 150, "tile");
     RefPtr<Texture> hero_ = picture(24, 30, 6, 10, 200, "hero");
+    RefPtr<Texture> wide_ = picture(1100, 8, 0, 4, 20, "too wide for a shared page");
 };
 
 TEST_F(DamageRedrawTest, EveryFrameMatchesTheFrameDrawnWhole) {
@@ -134,6 +135,18 @@ TEST_F(DamageRedrawTest, EveryFrameMatchesTheFrameDrawnWhole) {
          [&](int f) {
              if (f == 0) hero = add(addClip(Vec2(120, 80), Vec2(220, 160), true), hero_.get(), 100.f, 100.f);
              hero->setPosition(100.f + static_cast<float>(f) * 6.f, 100.f);
+         },
+         true},
+        // The pieces of one call on a shared page split into two calls and
+        // join again as a picture of its own comes and goes between them.
+        {"a picture of its own coming and going between pictures of a page",
+         [&](int f) {
+             if (f == 0) {
+                 add(world_, hero_.get(), 70.f, 150.f);
+                 hero = add(world_, wide_.get(), 0.f, 170.f);
+                 add(world_, hero_.get(), 90.f, 160.f);
+             }
+             hero->setVisible(f % 2 == 1);
          },
          true},
         {"an atlas page changing mid-run",

@@ -15,7 +15,7 @@ constexpr int64_t kJoinWastePixels = 4096; // two rectangles whose joint box add
 constexpr double kWholeRedrawShare = 0.6;  // of the output: more damage than this redraws it all
 constexpr int kMaxGrowPasses = 16;         // rounds of growing rectangles around stretched copies
 constexpr int kBoundsMargin = 1;           // pixels around a piece's float bounds (SDL truncates)
-constexpr std::size_t kMaxAlignedCalls = 256 * 256;  // last calls times this frame's: beyond, redrawn whole
+constexpr std::size_t kMaxAlignedUnits = 512 * 512;  // differing runs of units lined up at most (their product)
 
 bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
@@ -140,6 +140,12 @@ QuadDraw quadDraw(const SDL_Vertex* v, const int* corners, bool textured, int te
 
 }  // namespace
 
+void DamageTracker::Hash::add(const void* data, std::size_t size) {
+    constexpr uint64_t kPrime = 1099511628211ull;  // FNV-1a
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * kPrime;
+}
+
 std::vector<SDL_Rect> mergeDamage(std::vector<SDL_Rect> rects, int maxCount) {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const SDL_Rect& r) { return isEmpty(r); }), rects.end());
     joinClose(rects);
@@ -151,6 +157,7 @@ std::vector<SDL_Rect> mergeDamage(std::vector<SDL_Rect> rects, int maxCount) {
 }
 
 void DamageTracker::Frame::clear() {
+    units.clear();
     calls.clear();
     batches.clear();
     pieces.clear();
@@ -326,88 +333,118 @@ void DamageTracker::issue(SDL_Renderer* target, const Call& call, const SDL_Rect
     ++issued_;
 }
 
-bool DamageTracker::samePiece(const Frame& a, const Batch& ba, const Piece& pa, const Frame& b, const Batch& bb,
-                              const Piece& pb) const {
+bool DamageTracker::sameKind(const Call& a, const Call& b) {
+    return a.fill == b.fill && a.texture == b.texture && a.blend == b.blend && a.scale == b.scale &&
+           sameRect(a.clip, b.clip);
+}
+
+// What one piece or fill draws, as a number: the unit's call (texture, modes,
+// clip), then the piece's corners with the shape of their sharing.
+void DamageTracker::listUnits(Frame& frame) {
+    frame.units.clear();
+    const SDL_Rect output{0, 0, frame.width, frame.height};
+    for (uint32_t c = 0; c < frame.calls.size(); ++c) {
+        const Call& call = frame.calls[c];
+        Hash head;
+        head.add(&call.fill, sizeof call.fill);
+        head.add(&call.texture, sizeof call.texture);
+        head.add(&call.blend, sizeof call.blend);
+        head.add(&call.scale, sizeof call.scale);
+        head.add(&call.clip, sizeof call.clip);
+        if (call.fill) {
+            Hash h = head;
+            h.add(&call.color, sizeof call.color);
+            h.add(frame.rects.data() + call.firstRect, sizeof(SDL_Rect) * call.rectCount);
+            frame.units.push_back(Unit{c, kNoPiece, h.value, call.bounds});
+            continue;
+        }
+        const Batch& batch = frame.batches[call.batch];
+        for (uint32_t p = batch.firstPiece; p < batch.firstPiece + batch.pieceCount; ++p) {
+            const Piece& piece = frame.pieces[p];
+            const SDL_Rect reach = intersect(intersect(piece.bounds, call.clip), output);
+            if (isEmpty(reach)) continue;  // draws nothing here, in either frame
+            Hash h = head;
+            const int* idx = frame.indices.data() + piece.firstIndex;
+            for (uint32_t k = 0; k < piece.indexCount; ++k) {
+                const int shape = idx[k] - idx[0];
+                h.add(&shape, sizeof shape);
+                h.add(&frame.vertices[batch.firstVertex + static_cast<uint32_t>(idx[k])], sizeof(SDL_Vertex));
+            }
+            frame.units.push_back(Unit{c, p, h.value, reach});
+        }
+    }
+}
+
+bool DamageTracker::sameUnit(const Frame& a, const Unit& ua, const Frame& b, const Unit& ub) {
+    if (ua.hash != ub.hash || (ua.piece == kNoPiece) != (ub.piece == kNoPiece)) return false;
+    const Call& ca = a.calls[ua.call];
+    const Call& cb = b.calls[ub.call];
+    if (!sameKind(ca, cb)) return false;
+    if (ua.piece == kNoPiece) {
+        if (!sameColor(ca.color, cb.color) || ca.rectCount != cb.rectCount) return false;
+        for (uint32_t i = 0; i < ca.rectCount; ++i) {
+            if (!sameRect(a.rects[ca.firstRect + i], b.rects[cb.firstRect + i])) return false;
+        }
+        return true;
+    }
+    const Piece& pa = a.pieces[ua.piece];
+    const Piece& pb = b.pieces[ub.piece];
     if (pa.indexCount != pb.indexCount) return false;
     const int* ia = a.indices.data() + pa.firstIndex;
     const int* ib = b.indices.data() + pb.firstIndex;
+    const uint32_t va = a.batches[ca.batch].firstVertex, vb = b.batches[cb.batch].firstVertex;
     for (uint32_t k = 0; k < pa.indexCount; ++k) {
-        // The same shape of shared corners, and the same corners.
         if (ia[k] - ia[0] != ib[k] - ib[0]) return false;
-        if (!sameVertex(a.vertices[ba.firstVertex + static_cast<uint32_t>(ia[k])],
-                        b.vertices[bb.firstVertex + static_cast<uint32_t>(ib[k])])) {
+        if (!sameVertex(a.vertices[va + static_cast<uint32_t>(ia[k])], b.vertices[vb + static_cast<uint32_t>(ib[k])])) {
             return false;
         }
     }
     return true;
 }
 
-void DamageTracker::addBounds(const Call& call, std::vector<SDL_Rect>& out) {
-    if (!isEmpty(call.bounds)) out.push_back(call.bounds);
-}
-
-void DamageTracker::compareCalls(const Call& was, const Call& now, std::vector<SDL_Rect>& out) const {
-    if (was.fill) {
-        bool same = sameColor(was.color, now.color) && was.rectCount == now.rectCount;
-        for (uint32_t i = 0; same && i < was.rectCount; ++i) {
-            same = sameRect(previous_.rects[was.firstRect + i], current_.rects[now.firstRect + i]);
-        }
-        if (!same) {
-            addBounds(was, out);
-            addBounds(now, out);
-        }
-        return;
-    }
-    const Batch& ba = previous_.batches[was.batch];
-    const Batch& bb = current_.batches[now.batch];
-    const SDL_Rect& clip = now.clip;
-    const uint32_t common = std::min(ba.pieceCount, bb.pieceCount);
-    for (uint32_t p = 0; p < common; ++p) {
-        const Piece& pa = previous_.pieces[ba.firstPiece + p];
-        const Piece& pb = current_.pieces[bb.firstPiece + p];
-        if (samePiece(previous_, ba, pa, current_, bb, pb)) continue;
-        out.push_back(intersect(box(pa.bounds, pb.bounds), clip));
-    }
-    for (uint32_t p = common; p < ba.pieceCount; ++p) out.push_back(intersect(previous_.pieces[ba.firstPiece + p].bounds, clip));
-    for (uint32_t p = common; p < bb.pieceCount; ++p) out.push_back(intersect(current_.pieces[bb.firstPiece + p].bounds, clip));
-}
-
-bool DamageTracker::sameKind(const Call& a, const Call& b) {
-    return a.fill == b.fill && a.texture == b.texture && a.blend == b.blend && a.scale == b.scale &&
-           sameRect(a.clip, b.clip);
-}
-
 // Damage as raw rectangles; false when the frame is to be redrawn whole
-// (too many calls or pieces differ). The two frames' calls are lined up by their longest common run of
-// calls alike in texture, modes and clip, so that a call coming or going
-// (a picture's cells entering the output) damages only what it draws.
-bool DamageTracker::compare(std::vector<SDL_Rect>& out) const {
-    const std::vector<Call>& was = previous_.calls;
-    const std::vector<Call>& now = current_.calls;
-    const std::size_t n = was.size(), m = now.size();
-    if (n * m > kMaxAlignedCalls) return false;
-    // common[i][j]: the longest run alike in was[i..] and now[j..].
-    std::vector<uint16_t> common((n + 1) * (m + 1), 0);
-    const auto at = [&](std::size_t i, std::size_t j) -> uint16_t& { return common[i * (m + 1) + j]; };
+// (too much differs). The two frames' pieces and fills, in drawing order,
+// are lined up by their longest common run of units alike: a pixel that no
+// unit left over reaches sees the same draws in the same order in both.
+// Pieces coming, going or moving between calls (an animation frame on a
+// shared page) then damage only what they draw.
+bool DamageTracker::compare(std::vector<SDL_Rect>& out) {
+    const std::vector<Unit>& was = previous_.units;
+    const std::vector<Unit>& now = current_.units;
+    std::size_t lo = 0, endWas = was.size(), endNow = now.size();
+    while (lo < endWas && lo < endNow && sameUnit(previous_, was[lo], current_, now[lo])) ++lo;
+    while (endWas > lo && endNow > lo && sameUnit(previous_, was[endWas - 1], current_, now[endNow - 1])) {
+        --endWas;
+        --endNow;
+    }
+    const std::size_t n = endWas - lo, m = endNow - lo;
+    if (n * m > kMaxAlignedUnits) return false;
+    // common_[i][j]: the longest run alike in the rest of both from i and j on.
+    common_.assign((n + 1) * (m + 1), 0);
+    const auto at = [this, m](std::size_t i, std::size_t j) -> uint16_t& { return common_[i * (m + 1) + j]; };
     for (std::size_t i = n; i-- > 0;) {
         for (std::size_t j = m; j-- > 0;) {
-            at(i, j) = sameKind(was[i], now[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                                                : std::max(at(i + 1, j), at(i, j + 1));
+            at(i, j) = was[lo + i].hash == now[lo + j].hash ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                             : std::max(at(i + 1, j), at(i, j + 1));
         }
     }
     std::size_t i = 0, j = 0;
-    while (i < n && j < m) {
+    while (i < n || j < m) {
         if (static_cast<int>(out.size()) > kMaxRawDamage) return false;
-        if (sameKind(was[i], now[j]) && at(i, j) == at(i + 1, j + 1) + 1) {
-            compareCalls(was[i++], now[j++], out);
-        } else if (at(i + 1, j) >= at(i, j + 1)) {
-            addBounds(was[i++], out);
+        if (i < n && j < m && was[lo + i].hash == now[lo + j].hash && at(i, j) == at(i + 1, j + 1) + 1) {
+            // Alike by number; two units that only share it are both damage.
+            if (!sameUnit(previous_, was[lo + i], current_, now[lo + j])) {
+                out.push_back(was[lo + i].bounds);
+                out.push_back(now[lo + j].bounds);
+            }
+            ++i;
+            ++j;
+        } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
+            out.push_back(was[lo + i++].bounds);
         } else {
-            addBounds(now[j++], out);
+            out.push_back(now[lo + j++].bounds);
         }
     }
-    for (; i < n; ++i) addBounds(was[i], out);
-    for (; j < m; ++j) addBounds(now[j], out);
     return static_cast<int>(out.size()) <= kMaxRawDamage;
 }
 
@@ -443,6 +480,7 @@ void DamageTracker::endFrame(SDL_Renderer* target) {
     const SDL_Rect output{0, 0, current_.width, current_.height};
     bool whole = direct_;
     std::vector<SDL_Rect> damage;
+    listUnits(current_);
     if (!whole) whole = !compare(damage);
     if (!whole) {
         for (SDL_Rect& r : damage) r = intersect(r, output);

@@ -4,16 +4,17 @@
 // window surface or an offscreen one) keeps the last frame's pixels.
 //
 // The renderer hands its SDL calls here instead of issuing them. At the end
-// of the frame they are compared with the last frame's, call by call (lined
-// up by their texture, modes and clip) and, within two calls alike, piece by piece (a lone
-// triangle, or the two triangles of a quad, which SDL may turn into one
-// rectangle copy). Where anything differs is damaged; the damage becomes a
+// of the frame they are compared with the last frame's piece by piece (a
+// lone triangle, or the two triangles of a quad, which SDL may turn into one
+// rectangle copy), each with its call's texture, modes and clip, lined up
+// in drawing order. Where anything differs is damaged; the damage becomes a
 // few disjoint rectangles (overlapping ones would blend twice), and only the
 // calls that touch them go out, each clipped to its own clip and the
 // rectangle. Clipping keeps every pixel the same with one exception: SDL
 // narrows the source of a clipped stretched or mirrored copy, so a rectangle
 // that touches such a copy grows to hold the whole of it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -76,8 +77,20 @@ private:
         uint32_t batch = 0;               // geometry
         SDL_Rect bounds{};                // pixels it may touch, within its clip
     };
+    static constexpr uint32_t kNoPiece = UINT32_MAX;
+    /// One piece of a geometry call, or a fill, as compared between frames.
+    struct Unit {
+        uint32_t call = 0, piece = kNoPiece;  // kNoPiece: the call is a fill
+        uint64_t hash = 0;                    // of all it draws
+        SDL_Rect bounds{};                    // pixels it may touch
+    };
+    struct Hash {
+        uint64_t value = 14695981039346656037ull;
+        void add(const void* data, std::size_t size);
+    };
     struct Frame {
         int width = 0, height = 0;
+        std::vector<Unit> units;  // made at the end of the frame
         std::vector<Call> calls;
         std::vector<Batch> batches;
         std::vector<Piece> pieces;
@@ -87,13 +100,11 @@ private:
         void clear();
     };
 
-    bool compare(std::vector<SDL_Rect>& out) const;
+    static void listUnits(Frame& frame);
+    static bool sameUnit(const Frame& a, const Unit& ua, const Frame& b, const Unit& ub);
     /// Of one kind: the same texture, modes and clip (or both fills).
     static bool sameKind(const Call& a, const Call& b);
-    void compareCalls(const Call& was, const Call& now, std::vector<SDL_Rect>& out) const;
-    bool samePiece(const Frame& a, const Batch& ba, const Piece& pa, const Frame& b, const Batch& bb,
-                   const Piece& pb) const;
-    static void addBounds(const Call& call, std::vector<SDL_Rect>& out);
+    bool compare(std::vector<SDL_Rect>& out);
     bool holdSensitiveCopies(std::vector<SDL_Rect>& damage) const;
     void issue(SDL_Renderer* target, const Call& call, const SDL_Rect* within);
     static void setModes(SDL_Renderer* target, const Call& call);
@@ -103,6 +114,7 @@ private:
     bool direct_ = false;  // this frame's calls went out as they came
     std::vector<SDL_Rect> damage_;
     std::vector<int> scratch_;
+    std::vector<uint16_t> common_;  // compare's table
     uint64_t issued_ = 0;
 };
 
