@@ -98,6 +98,7 @@ bool LevelSelectScene::init() {
     addChild(pageView_);
     addChild(back);
     pageView_->jumpToPage(pageOfLevel(reach));
+    focusedPage_ = pageOfLevel(reach);
 
     addPageButtons(reach);
     focus_ = MenuFocus::addTo(this, [this](MenuAction action) {
@@ -201,9 +202,13 @@ engine::Node* LevelSelectScene::tileButton(int level) const {
     return tileButtons_[static_cast<std::size_t>(level) - 1];
 }
 
-// Once a page has settled the focus goes to its first open level (on a page
-// of locked levels it stays where it is, or moves to a button).
+// Once a page has settled the focus goes to its first open level. A page of
+// locked levels, browsed to see what lies ahead, has none: the focus waits on
+// the page arrow that goes on the same way (or the other one at the end), so
+// that Return keeps turning pages rather than leaving by the return button.
 void LevelSelectScene::focusFirstTileOf(std::size_t page) {
+    const bool forward = page >= focusedPage_;
+    focusedPage_ = page;
     if (focus_ == nullptr) return;
     const std::size_t from = page * kLevelsPerPage;
     for (std::size_t i = from; i < from + kLevelsPerPage && i < tileButtons_.size(); ++i) {
@@ -213,6 +218,9 @@ void LevelSelectScene::focusFirstTileOf(std::size_t page) {
             return;
         }
     }
+    engine::Button* arrow = forward ? rightBtn_ : leftBtn_;
+    if (!arrow->isEnabled()) arrow = forward ? leftBtn_ : rightBtn_;
+    focus_->focusOn(arrow);
 }
 
 void LevelSelectScene::scrollBy(int pages) {

@@ -49,4 +49,5 @@ private:
     engine::PageView* pageView_ = nullptr;
     engine::Button* leftBtn_ = nullptr;
     engine::Button* rightBtn_ = nullptr;
+    std::size_t focusedPage_ = 0;  // the page the focus was last put on
 };

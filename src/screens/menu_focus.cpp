@@ -68,13 +68,14 @@ engine::Widget* MenuFocus::first() const {
     return nullptr;
 }
 
-engine::Widget* MenuFocus::nearest(MenuAction direction) const {
+engine::Widget* MenuFocus::neighbour(const engine::Widget* origin, MenuAction direction) const {
+    if (origin == nullptr) return nullptr;
     const engine::Vec2 unit = unitOf(direction);
-    const engine::Vec2 from = focused_->worldMiddle();
+    const engine::Vec2 from = origin->worldMiddle();
     engine::Widget* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (engine::Widget* button : buttons_) {
-        if (button == focused_ || !pressable(button)) continue;
+        if (button == origin || !pressable(button)) continue;
         const engine::Vec2 delta = button->worldMiddle() - from;
         const float along = delta.x * unit.x + delta.y * unit.y;
         if (along < 1.f) continue;
@@ -101,7 +102,7 @@ bool MenuFocus::handle(MenuAction action) {
     }
     // The first press shows where the focus is; the next ones move it.
     if (wasShown) {
-        if (engine::Widget* next = nearest(action)) focused_ = next;
+        if (engine::Widget* next = neighbour(focused_, action)) focused_ = next;
     }
     drawRing();
     return true;

@@ -36,6 +36,8 @@ public:
     bool handle(MenuAction action);
 
     engine::Widget* focused() const { return focused_; }
+    /// Where an arrow would move the focus from that button; null for nowhere.
+    engine::Widget* neighbour(const engine::Widget* from, MenuAction direction) const;
     /// Whether the ring shows (the keys or the pad are in use).
     static bool isShown() { return keysInUse_; }
     /// A key or pad press, or a touch, outside the menus (in a level).
@@ -59,7 +61,6 @@ public:
 private:
     bool pressable(const engine::Widget* button) const;
     engine::Widget* first() const;
-    engine::Widget* nearest(MenuAction direction) const;
     void drawRing();
 
     std::vector<engine::Widget*> buttons_;  // children of the same screen

@@ -459,6 +459,67 @@ TEST_F(MenusTest, TheFocusMovesByKeysOverThePressableButtons) {
     EXPECT_FALSE(MenuFocus::isShown());
 }
 
+// Paged by keys or the pad's shoulder onto a page of locked levels (browsed
+// to see what lies ahead), the focus waits on the page arrow that goes on,
+// or at the last page on the one that goes back: never on the return button,
+// where Return would leave the screen. The arrows stay as a finger finds them.
+TEST_F(MenusTest, OnAPageOfLockedLevelsTheFocusWaitsOnAPageArrow) {
+    using engine::KeyCode;
+    struct Case {
+        int reach;
+        KeyCode nextPage;
+        bool rightArrow;  // the arrow the focus is expected on
+    };
+    const Case cases[] = {
+        {1, KeyCode::PageDown, true},
+        {7, KeyCode::PadRightShoulder, true},
+        {55, KeyCode::PageDown, false},  // the next page is the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("reached level " + std::to_string(c.reach));
+        data->setReachLevelNum(c.reach);
+        start(LevelSelectScene::createScene());
+        LevelSelectScene* select = onScreen<LevelSelectScene>();
+        ASSERT_NE(select, nullptr);
+        MenuFocus* focus = findNode<MenuFocus>(select);
+        ASSERT_NE(focus, nullptr);
+        const std::size_t page = static_cast<std::size_t>((c.reach - 1) / LevelSelectScene::kLevelsPerPage);
+        MenuFocus::noteInput(false);
+        key(KeyCode::Down);
+        ASSERT_EQ(focus->focused(), levelButton(select, c.reach)) << "the first key shows the level to play next";
+
+        key(c.nextPage);
+        seconds(1.f);
+        ASSERT_EQ(select->pageView()->currentPage(), page + 1);
+        engine::Button* arrow = c.rightArrow ? select->rightPageButton() : select->leftPageButton();
+        EXPECT_EQ(focus->focused(), arrow);
+        if (c.rightArrow) {
+            key(KeyCode::Enter);
+            seconds(1.f);
+            EXPECT_EQ(select->pageView()->currentPage(), page + 2) << "Return turns on";
+            EXPECT_EQ(focus->focused(), arrow);
+        }
+        key(KeyCode::PageUp);
+        seconds(1.f);
+        if (c.rightArrow) {
+            EXPECT_EQ(focus->focused(), select->leftPageButton()) << "back onto another locked page";
+            key(KeyCode::PageUp);
+            seconds(1.f);
+        }
+        EXPECT_EQ(focus->focused(), levelButton(select, (c.reach - 1) / 10 * 10 + 1)) << "the page's first open level";
+        EXPECT_EQ(onScreen<LevelSelectScene>(), select) << "nothing left the level select";
+    }
+
+    // A finger still browses the locked pages.
+    data->setReachLevelNum(1);
+    start(LevelSelectScene::createScene());
+    LevelSelectScene* select = onScreen<LevelSelectScene>();
+    tapNode(select->rightPageButton());
+    seconds(0.5f);
+    EXPECT_EQ(select->pageView()->currentPage(), 1u);
+    EXPECT_TRUE(select->rightPageButton()->isEnabled());
+}
+
 // ---- Pre-level screen ----
 
 TEST_F(MenusTest, ThePreLevelScreenOpensItsLevelTwoSecondsLater) {

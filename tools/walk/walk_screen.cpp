@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "ads/ad_card_layer.h"
+#include "ads/noti_layer.h"
 #include "engine/resources/widgets.h"
 #include "engine/scene.h"
 #include "engine/scene_director.h"
@@ -57,6 +59,17 @@ engine::Widget* widgetWithText(const std::string& text) {
     });
 }
 
+std::vector<engine::Widget*> widgetsUnder(engine::Node* root) {
+    std::vector<engine::Node*> found;
+    collect(root, [](engine::Node* n) {
+        auto* widget = dynamic_cast<engine::Widget*>(n);
+        return widget != nullptr && widget->isTouchEnabled();
+    }, found);
+    std::vector<engine::Widget*> widgets;
+    for (engine::Node* n : found) widgets.push_back(static_cast<engine::Widget*>(n));
+    return widgets;
+}
+
 LevelSelectScene* levelSelect() { return findOnScene<LevelSelectScene>(); }
 
 engine::Widget* levelTile(int level) {
@@ -67,6 +80,16 @@ engine::Widget* levelTile(int level) {
 int levelSelectPage() {
     LevelSelectScene* select = levelSelect();
     return select == nullptr ? -1 : static_cast<int>(select->pageView()->currentPage());
+}
+
+AdCardLayer* adCard() {
+    NotiLayer* ads = NotiLayer::getInstance();
+    return ads == nullptr ? nullptr : ads->cardLayer();
+}
+
+bool advertShown() {
+    AdCardLayer* card = adCard();
+    return card != nullptr && card->isCardShown();
 }
 
 std::string describe(const engine::Widget* widget) {

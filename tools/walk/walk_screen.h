@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
 class Widget;
 }  // namespace engine
+class AdCardLayer;
 class MenuFocus;
 class LevelSelectScene;
 
@@ -31,11 +33,18 @@ T* findOnScene() {
     return static_cast<T*>(findNode([](engine::Node* n) { return dynamic_cast<T*>(n) != nullptr; }));
 }
 
+/// The widgets below a node that take touches (a menu's controls), depth first.
+std::vector<engine::Widget*> widgetsUnder(engine::Node* root);
+
 LevelSelectScene* levelSelect();
 /// The level select's tile of a level (1 to 70), or null.
 engine::Widget* levelTile(int level);
 /// The level select's page on display, or -1 when it is not shown.
 int levelSelectPage();
+
+/// The ads' card layer, and whether it shows an ad now.
+AdCardLayer* adCard();
+bool advertShown();
 
 /// A short name of the focused button, for the reports.
 std::string describe(const engine::Widget* widget);
