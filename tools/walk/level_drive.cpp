@@ -114,7 +114,7 @@ std::string LevelDrive::beforeFrame(long frame) {
     }
     const long routeFrame = frame - offset_;
     if (pauseAt_ >= 0 && routeFrame >= pauseAt_) {
-        const engine::KeyCode key = keyFor(device_, Press::Pause);
+        const engine::KeyCode key = keyFor(device_, pauseKey_);
         director->queueKey(key, true);
         queued_.push_back({frame + 1, key, false});
         pausing_ = true;

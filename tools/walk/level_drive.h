@@ -26,7 +26,10 @@ public:
     void stop();
     /// Opens the pause panel at that frame of the route (the level then
     /// stands still until it is resumed, and the route waits with it).
-    void pauseAt(long routeFrame) { pauseAt_ = routeFrame; }
+    void pauseAt(long routeFrame, Press key) {
+        pauseAt_ = routeFrame;
+        pauseKey_ = key;
+    }
     bool won() const { return won_; }
 
     /// Call at the start of each frame. Returns what went wrong beyond going
@@ -56,6 +59,7 @@ private:
     bool diverged_ = false;
     bool pausing_ = false;
     long pauseAt_ = -1;
+    Press pauseKey_ = Press::Pause;
     long offset_ = 0;  // walk frame - route frame
     std::size_t nextEvent_ = 0;
     std::size_t nextCheckpoint_ = 0;

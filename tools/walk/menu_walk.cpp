@@ -69,6 +69,7 @@ WalkReport runWalk(const WalkOptions& options) {
     run.beforeFrame = [&](long frame) { walk.beforeFrame(frame); };
     routes::runLevel(run);
     routes::removeFolder(save);
+    walk.report.finished = walk.endedAsAsked();
     return walk.report;
 }
 

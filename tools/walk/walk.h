@@ -25,8 +25,17 @@ namespace quarn::walk {
 constexpr long kScreenWaitFrames = 600;  // a screen change with its fades, and to spare
 
 // What the walk does besides playing each level from its pre-level screen.
-enum class Detour { None, PauseSettingsResume, PauseToLevels, PauseRetry, PreLevelBack, ReviveDeclined, ReviveTaken };
-constexpr int kDetours = 7;
+enum class Detour {
+    None,
+    PauseSettingsResume,
+    PauseKeyResume,
+    PauseToLevels,
+    PauseRetry,
+    PreLevelBack,
+    ReviveDeclined,
+    ReviveTaken
+};
+constexpr int kDetours = 8;
 
 class Walk {
 public:
@@ -36,6 +45,8 @@ public:
     void plan();
     void beforeFrame(long frame);
     WalkReport report;
+    /// Whether the game ended where the walk asked it to.
+    bool endedAsAsked() const;
 
 private:
     struct Step {
@@ -71,7 +82,9 @@ private:
     void planTitle();
     void planPages();
     void planLevel(int level, Detour detour);
-    void planPauseOpen(int level, long routeFrame);
+    void planPauseOpen(int level, long routeFrame, Press key = Press::Pause);
+    void planSwitch(const std::string& button, const std::string& marker);
+    void planQuit();
     void planAfterWin(int level);
     void planAdvert();
     Detour detourOf(int level);

@@ -56,6 +56,6 @@ int main(int argc, char** argv) {
     for (const std::string& fault : report.faults) std::printf("%s\n", fault.c_str());
     std::printf("%s: %d of %d levels won through the menus, %ld frames, %.1f s, %zu to report%s\n",
                 quarn::walk::deviceName(options.device), report.levelsWon, options.lastLevel, report.frames, seconds,
-                report.faults.size(), report.finished ? "" : ", the walk did not get back to the title");
+                report.faults.size(), report.finished ? "" : ", the walk did not end at the title");
     return report.faults.empty() && report.finished ? 0 : 1;
 }

@@ -34,6 +34,8 @@ void Walk::planTitle() {
     press(Press::No);
     waitFor("the quit question to close", [] { return findOnScene<QuitConfirmLayer>() == nullptr; });
     check("the title", [] { return screenOnDisplay() == "title"; });
+    planSwitch("soundBtn", "soundDisableSp");
+    planSwitch("musicBtn", "musicDisableSp");
     pressButton("the title's \"Settings\"", [] { return widgetWithText("Settings"); });
     waitScreen("settings");
     reachEach("the settings' control", [] { return widgetsUnder(findOnScene<SettingsLayer>()); });
@@ -78,21 +80,23 @@ void Walk::planPages() {
 
 // Each detour once, on the first level whose route allows it.
 Detour Walk::detourOf(int level) {
-    const Detour order[] = {Detour::PauseSettingsResume, Detour::PauseToLevels, Detour::PauseRetry,
-                            Detour::PreLevelBack,        Detour::ReviveDeclined, Detour::ReviveTaken};
+    const Detour order[] = {Detour::PauseSettingsResume, Detour::PauseKeyResume, Detour::PauseToLevels,
+                            Detour::PauseRetry,          Detour::PreLevelBack,   Detour::ReviveDeclined,
+                            Detour::ReviveTaken};
     if (level < 2) return Detour::None;
     for (Detour d : order) {
         if (detourUsed_[int(d)]) continue;
-        if (d == Detour::PauseSettingsResume && drive_.quietFrame(routes_[level - 1]) < 0) continue;
+        const bool resumes = d == Detour::PauseSettingsResume || d == Detour::PauseKeyResume;
+        if (resumes && drive_.quietFrame(routes_[level - 1]) < 0) continue;
         detourUsed_[int(d)] = true;
         return d;
     }
     return Detour::None;
 }
 
-void Walk::planPauseOpen(int level, long routeFrame) {
-    add("pause level " + std::to_string(level), [this, routeFrame] {
-        drive_.pauseAt(routeFrame);
+void Walk::planPauseOpen(int level, long routeFrame, Press key) {
+    add("pause level " + std::to_string(level) + " by " + pressName(key), [this, routeFrame, key] {
+        drive_.pauseAt(routeFrame, key);
         return true;
     });
     waitFor("the pause panel", [] { return findOnScene<PauseLayer>() != nullptr; },
@@ -126,9 +130,15 @@ void Walk::planLevel(int level, Detour detour) {
         pressButton("the pause panel's resume button", [] { return widgetNamed("resumeBtn"); });
         waitFor("the level to go on", [] { return findOnScene<PauseLayer>() == nullptr; });
     }
+    if (detour == Detour::PauseKeyResume) {
+        // The key that paused resumes.
+        planPauseOpen(level, drive_.quietFrame(route), Press::Back);
+        press(Press::Back);
+        waitFor("the level to go on", [] { return findOnScene<PauseLayer>() == nullptr; });
+    }
     if (detour == Detour::PauseToLevels || detour == Detour::PauseRetry) {
         const bool retry = detour == Detour::PauseRetry;
-        planPauseOpen(level, drive_.playFrame());
+        planPauseOpen(level, drive_.playFrame(), retry ? Press::Back : Press::Pause);
         pressButton(retry ? "the pause panel's retry button" : "the pause panel's levels button",
                     [retry] { return widgetNamed(retry ? "retryBtn" : "levelsBtn"); });
         add("leave " + name, [this] {
@@ -236,14 +246,14 @@ void Walk::planAfterWin(int level) {
         planTileSweep();
         press(Press::Back);
         waitScreen("title");
-        return;
+        return planQuit();
     }
     if (level == options_.lastLevel) {
         pressButton("the result panel's levels button", [] { return widgetNamed("levelsBtn"); });
         waitScreen("levels");
         press(Press::Back);
         waitScreen("title");
-        return;
+        return planQuit();
     }
     switch (level % 3) {
     case 0: pressButton("the result panel's next button", [] { return widgetNamed("nextBtn"); }); return;
@@ -276,6 +286,28 @@ void Walk::planTileSweep() {
         expectPage(page - 1);
     }
 }
+
+// A switch of the title pressed twice: its "off" marker shows, then hides.
+void Walk::planSwitch(const std::string& button, const std::string& marker) {
+    const auto markerShown = [marker] {
+        engine::Node* node = findNode([&](engine::Node* n) { return n->name() == marker; });
+        return node != nullptr && node->isVisible();
+    };
+    for (bool off : {true, false}) {
+        pressButton("the title's " + button, [button] { return widgetNamed(button); });
+        check(marker + (off ? " shown" : " hidden"), [markerShown, off] { return markerShown() == off; });
+    }
+}
+
+// The end: Escape on the title asks, and the answer yes ends the game.
+void Walk::planQuit() {
+    press(Press::Back);
+    waitFor("the quit question", [] { return findOnScene<QuitConfirmLayer>() != nullptr; });
+    pressButton("the quit question's \"Yes\"", [] { return widgetWithText("Yes"); });
+    waitFor("the game to end", [] { return false; });
+}
+
+bool Walk::endedAsAsked() const { return steps_.size() == 1 && steps_.front().what == "wait for the game to end"; }
 
 void Walk::plan() {
     planTitle();

@@ -192,10 +192,7 @@ void Walk::beforeFrame(long frame) {
     if (options_.verbose) std::printf("%7ld %s\n", frame, what.c_str());
     if (!steps_.empty()) steps_.pop_front();
     stepStarted_ = false;
-    if (steps_.empty()) {
-        report.finished = true;
-        director->end();
-    }
+    if (steps_.empty()) director->end();
 }
 
 }  // namespace quarn::walk
