@@ -93,6 +93,7 @@ bool LevelSelectScene::init() {
     back->setPosition(VisibleRect::leftTop() + kReturnButtonInset);
     back->setSwallowTouches(true);
     onRelease(back, [this] { goBack(); });
+    backBtn_ = back;
 
     pageView_->setPosition((designSize.width - pageView_->contentSize().width) / 2, visible.minY());
     addChild(pageView_);

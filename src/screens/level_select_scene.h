@@ -29,6 +29,7 @@ public:
     engine::PageView* pageView() const { return pageView_; }
     engine::Button* leftPageButton() const { return leftBtn_; }
     engine::Button* rightPageButton() const { return rightBtn_; }
+    engine::Button* returnButton() const { return backBtn_; }
     /// The tile's button of a level (1 to 70), or null.
     engine::Node* tileButton(int level) const;
 
@@ -49,5 +50,6 @@ private:
     engine::PageView* pageView_ = nullptr;
     engine::Button* leftBtn_ = nullptr;
     engine::Button* rightBtn_ = nullptr;
+    engine::Button* backBtn_ = nullptr;
     std::size_t focusedPage_ = 0;  // the page the focus was last put on
 };

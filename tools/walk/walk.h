@@ -72,6 +72,7 @@ private:
     void press(Press press);
     void pressButton(const std::string& what, std::function<engine::Widget*()> find);
     void check(const std::string& what, std::function<bool()> holds);
+    void checkFocus(const std::string& what, std::function<engine::Widget*()> find);
     void expectPage(int page);
     void pressTile(int level);
     bool moveTowards(engine::Widget* target, const std::string& what, bool pressIt = true);
@@ -83,7 +84,7 @@ private:
     void planPages();
     void planLevel(int level, Detour detour);
     void planPauseOpen(int level, long routeFrame, Press key = Press::Pause);
-    void planSwitch(const std::string& button, const std::string& marker);
+    void planSwitch(const std::string& where, const std::string& button, const std::string& marker);
     void planQuit();
     void planAfterWin(int level);
     void planAdvert();

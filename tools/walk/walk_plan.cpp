@@ -34,8 +34,8 @@ void Walk::planTitle() {
     press(Press::No);
     waitFor("the quit question to close", [] { return findOnScene<QuitConfirmLayer>() == nullptr; });
     check("the title", [] { return screenOnDisplay() == "title"; });
-    planSwitch("soundBtn", "soundDisableSp");
-    planSwitch("musicBtn", "musicDisableSp");
+    planSwitch("the title's", "soundBtn", "soundDisableSp");
+    planSwitch("the title's", "musicBtn", "musicDisableSp");
     pressButton("the title's \"Settings\"", [] { return widgetWithText("Settings"); });
     waitScreen("settings");
     reachEach("the settings' control", [] { return widgetsUnder(findOnScene<SettingsLayer>()); });
@@ -62,20 +62,16 @@ void Walk::planPages() {
     reachEach("the open tile", [] { return std::vector<engine::Widget*>{levelTile(1)}; });
     press(Press::NextPage);
     expectPage(1);
-    check("the focus on the right page arrow", [] {
-        MenuFocus* focus = activeFocus();
-        return focus != nullptr && focus->focused() == levelSelect()->rightPageButton();
-    });
+    checkFocus("the right page arrow", [] { return levelSelect()->rightPageButton(); });
     press(Press::PreviousPage);
     expectPage(0);
-    check("the focus back on level 1", [] {
-        MenuFocus* focus = activeFocus();
-        return focus != nullptr && focus->focused() == levelTile(1);
-    });
-    press(Press::Back);
+    checkFocus("level 1", [] { return levelTile(1); });
+    pressButton("the return button", [] { return levelSelect()->returnButton(); });
     waitScreen("title");
+    checkFocus("the start button", [] { return widgetNamed("startBtn"); });
     pressButton("the title's start button", [] { return widgetNamed("startBtn"); });
     waitScreen("levels");
+    checkFocus("level 1", [] { return levelTile(1); });
 }
 
 // Each detour once, on the first level whose route allows it.
@@ -101,6 +97,7 @@ void Walk::planPauseOpen(int level, long routeFrame, Press key) {
     });
     waitFor("the pause panel", [] { return findOnScene<PauseLayer>() != nullptr; },
             routes_[level - 1].result.frames + kScreenWaitFrames);
+    checkFocus("the resume button", [] { return widgetNamed("resumeBtn"); });
 }
 
 void Walk::planLevel(int level, Detour detour) {
@@ -123,6 +120,8 @@ void Walk::planLevel(int level, Detour detour) {
     });
     if (detour == Detour::PauseSettingsResume) {
         planPauseOpen(level, drive_.quietFrame(route));
+        planSwitch("the pause panel's", "soundBtn", "soundDisableSp");
+        planSwitch("the pause panel's", "musicBtn", "musicDisableSp");
         pressButton("the pause panel's \"Settings\"", [] { return widgetWithText("Settings"); });
         waitScreen("settings");
         press(Press::Back);
@@ -165,7 +164,9 @@ void Walk::planLevel(int level, Detour detour) {
         drive_.stop();
         return true;
     });
-    if (level < kLastLevel) planAdvert();
+    if (level == kLastLevel) return checkFocus("the levels button", [] { return widgetNamed("levelsBtn"); });
+    planAdvert();
+    checkFocus("the next button", [] { return widgetNamed("nextBtn"); });
 }
 
 // The hero left standing until the level is lost, then the revive offer by
@@ -174,10 +175,12 @@ void Walk::planLevel(int level, Detour detour) {
 void Walk::planRevive(int level, bool takeVideo) {
     const std::string name = "level " + std::to_string(level);
     waitFor(name + "'s revive offer", [] { return findOnScene<ReviveLayer>() != nullptr; }, kLevelLostFrames);
+    checkFocus("the video button", [] { return widgetNamed("videoMiddleBtn"); });
     if (!takeVideo) {
         pressButton("the revive offer's close button", [] { return widgetNamed("closeBtn"); });
         waitFor(name + "'s lost panel", [] { return findOnScene<StageScene>() != nullptr; });
         planAdvert();
+        checkFocus("the retry button", [] { return widgetNamed("retryBtn"); });
         check("the lost panel's next button disabled", [] {
             auto* next = dynamic_cast<engine::Widget*>(widgetNamed("nextBtn"));
             return next != nullptr && !next->isEnabled();
@@ -261,6 +264,7 @@ void Walk::planAfterWin(int level) {
     default: press(Press::Back); break;
     }
     waitScreen("levels");
+    checkFocus("level " + std::to_string(next), [next] { return levelTile(next); });
     expectPage((next - 1) / kLevelsPerPage);
     // A new page: its arrows, both ways, before the level.
     if (next % kLevelsPerPage == 1) {
@@ -287,14 +291,14 @@ void Walk::planTileSweep() {
     }
 }
 
-// A switch of the title pressed twice: its "off" marker shows, then hides.
-void Walk::planSwitch(const std::string& button, const std::string& marker) {
+// A sound or music switch pressed twice: its "off" marker shows, then hides.
+void Walk::planSwitch(const std::string& where, const std::string& button, const std::string& marker) {
     const auto markerShown = [marker] {
         engine::Node* node = findNode([&](engine::Node* n) { return n->name() == marker; });
         return node != nullptr && node->isVisible();
     };
     for (bool off : {true, false}) {
-        pressButton("the title's " + button, [button] { return widgetNamed(button); });
+        pressButton(where + " " + button, [button] { return widgetNamed(button); });
         check(marker + (off ? " shown" : " hidden"), [markerShown, off] { return markerShown() == off; });
     }
 }

@@ -92,6 +92,16 @@ void Walk::check(const std::string& what, std::function<bool()> holds) {
     });
 }
 
+// Where the focus ring stands as a screen opens (the keys are in use).
+void Walk::checkFocus(const std::string& what, std::function<engine::Widget*()> find) {
+    add("check the focus on " + what, [this, what, find = std::move(find)] {
+        MenuFocus* focus = activeFocus();
+        engine::Widget* at = focus == nullptr ? nullptr : focus->focused();
+        if (at != find()) fault("on the " + screenOnDisplay() + " screen the focus is on " + describe(at) + ", not on " + what);
+        return true;
+    });
+}
+
 void Walk::expectPage(int page) {
     waitFor("the page turn", [this] { return frame_ - stepStart_ >= kPageSettleFrames; });
     check("page " + std::to_string(page + 1) + " of the level select",
