@@ -51,7 +51,7 @@ void LevelDrive::start(const routes::Route& route) {
 void LevelDrive::stop() {
     engine::SceneDirector* director = engine::SceneDirector::instance();
     for (int b = 0; b < 4; ++b) {
-        if (held_[b]) director->queueKey(keyFor(device_, routes::Button(b)), false);
+        if (held_[b]) director->queueKey(keys_[b], false);
         held_[b] = false;
     }
     route_ = nullptr;
@@ -78,7 +78,7 @@ void LevelDrive::deliverRoute(long routeFrame) {
     const std::vector<routes::RouteEvent>& events = route_->events;
     for (; nextEvent_ < events.size() && events[nextEvent_].frame <= routeFrame; ++nextEvent_) {
         const routes::RouteEvent& e = events[nextEvent_];
-        director->queueKey(keyFor(device_, e.button), e.pressed);
+        director->queueKey(keys_[int(e.button)], e.pressed);
         held_[int(e.button)] = e.pressed;
     }
 }

@@ -18,7 +18,9 @@ class LevelDrive {
 public:
     /// directStart: the frame at which a level opened directly first has its
     /// hero in play (the routes count their frames from that opening).
-    LevelDrive(Device device, long directStart) : device_(device), directStart_(directStart) {}
+    LevelDrive(Device device, long directStart) : device_(device), directStart_(directStart) {
+        for (int b = 0; b < 4; ++b) keys_[b] = keyFor(device, routes::Button(b));
+    }
 
     /// Plays the route from the frame its level's hero first stands in play.
     void start(const routes::Route& route);
@@ -31,6 +33,8 @@ public:
         pauseKey_ = key;
     }
     bool won() const { return won_; }
+    /// The route's button is pressed by that key from now on (the settings bound it).
+    void rebind(routes::Button button, engine::KeyCode key) { keys_[int(button)] = key; }
 
     /// Call at the start of each frame. Returns what went wrong beyond going
     /// on (the hero died, the gate never came), else empty.
@@ -64,6 +68,7 @@ private:
     std::size_t nextEvent_ = 0;
     std::size_t nextCheckpoint_ = 0;
     bool held_[4] = {};
+    engine::KeyCode keys_[4] = {};  // by button
     std::vector<ScheduledKey> queued_;
     std::vector<std::string> problems_;
 };

@@ -86,6 +86,7 @@ private:
     void planPauseOpen(int level, long routeFrame, Press key = Press::Pause);
     void planSwitch(const std::string& where, const std::string& button, const std::string& marker);
     void planQuit();
+    void planRebindJump();
     void planAfterWin(int level);
     void planAdvert();
     Detour detourOf(int level);

@@ -2,6 +2,7 @@
 
 #include "ads/ad_card_layer.h"
 #include "app/data_stub.h"
+#include "app/player_settings.h"
 #include "characters/player.h"
 #include "engine/resources/widgets.h"
 #include "screens/con_scene.h"
@@ -39,6 +40,7 @@ void Walk::planTitle() {
     pressButton("the title's \"Settings\"", [] { return widgetWithText("Settings"); });
     waitScreen("settings");
     reachEach("the settings' control", [] { return widgetsUnder(findOnScene<SettingsLayer>()); });
+    planRebindJump();
     pressButton("the settings' \"Back\"", [] { return widgetNamed("back"); });
     waitScreen("title");
     pressButton("the title's start button", [] { return widgetNamed("startBtn"); });
@@ -301,6 +303,31 @@ void Walk::planSwitch(const std::string& where, const std::string& button, const
         pressButton(where + " " + button, [button] { return widgetNamed(button); });
         check(marker + (off ? " shown" : " hidden"), [markerShown, off] { return markerShown() == off; });
     }
+}
+
+// Jump bound to another key (pad button) in the settings by keys (the pad):
+// the whole game is then played with it.
+void Walk::planRebindJump() {
+    const bool pad = options_.device == Device::Pad;
+    const engine::KeyCode key = pad ? engine::KeyCode::PadNorth : engine::KeyCode::U;
+    const std::string binding = pad ? "bind_jump_pad" : "bind_jump_1";
+    pressButton("the settings' " + binding, [binding] { return widgetNamed(binding); });
+    check("the binding waiting for a key", [] {
+        SettingsLayer* settings = findOnScene<SettingsLayer>();
+        return settings != nullptr && settings->waitingForKey();
+    });
+    add("press the new jump key", [this, key] {
+        tapKey(key);
+        return true;
+    });
+    add("check the new jump key", [this, key] {
+        PlayAction action = PlayAction::Left;
+        if (!PlayerSettings::actionOf(key, action) || action != PlayAction::Jump) {
+            fault(std::string("the settings did not bind jump to ") + engine::keyName(key));
+        }
+        drive_.rebind(routes::Button::Jump, key);
+        return true;
+    });
 }
 
 // The end: Escape on the title asks, and the answer yes ends the game.
