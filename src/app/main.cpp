@@ -125,7 +125,13 @@ int main(int argc, char** argv) {
         const ScratchSaveFolder scratchSave(options);
         engine::setSaveFolderOption(scratchSave.saveDir(options));
         engine::setSaveFilesOption(!options.noSave);
-        engine::FileAccess::instance().setResourceRoot(engine::resolveResourceRoot(options.dataDir));
+        const std::string contentRoot = engine::resolveResourceRoot(options.dataDir);
+        if (const std::string problem = contentFolderProblem(contentRoot); !problem.empty()) {
+            std::cerr << program << ": " << engine::printableText(problem) << "\n";
+            exitCode = kCannotStartExitCode;
+            break;
+        }
+        engine::FileAccess::instance().setResourceRoot(contentRoot);
         app->setFirstLevel(options.levelGiven ? options.level : kStartAtTitle);
         // A window run gets these from SDL as a request to quit.
         if (options.headless) catchStopSignals();

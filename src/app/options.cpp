@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <climits>
+#include <filesystem>
 
 #include "app/whole_number.h"
 
@@ -208,3 +209,12 @@ std::string usageText(const std::string& programName) {
            "uses the save folder; 128 + N ended by signal N (SIGTERM or SIGINT: the run\n"
            "still saves and prints its summary).\n";
 }
+
+std::string contentFolderProblem(const std::string& folder) {
+    // The sheet every screen draws from: without it nothing can be shown.
+    static const char* const kFirstSheet = "images.plist";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::path(folder) / kFirstSheet, ec)) return {};
+    return "no game content in " + folder + " (" + kFirstSheet + " is missing); name the content folder with --data DIR";
+}
+

@@ -38,6 +38,12 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 /// The --help text.
 std::string usageText(const std::string& programName);
 
+/// Empty when folder holds the game's content; else what is wrong, naming
+/// the folder (a build run without --data finds no content next to it).
+std::string contentFolderProblem(const std::string& folder);
+
+/// The exit code of a game that cannot start.
+constexpr int kCannotStartExitCode = 1;
 /// The exit code of a rejected command line.
 constexpr int kUsageExitCode = 2;
 /// The exit code of a headless run whose level cannot be played.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,23 @@ TEST(CommandLine, BadArgumentsAreRejectedNamingTheOption) {
         EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
     }
     EXPECT_EQ(kUsageExitCode, 2);
+}
+
+// A build run without --data looks for content next to the program, where
+// there is none: the game says so instead of starting with nothing to show.
+TEST(CommandLine, AFolderWithoutTheContentIsNamed) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quarn-content-check";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string problem = contentFolderProblem(folder.string());
+    EXPECT_NE(problem.find(folder.string()), std::string::npos) << problem;
+    EXPECT_NE(problem.find("images.plist"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("--data"), std::string::npos) << problem;
+    EXPECT_NE(contentFolderProblem((folder / "missing").string()), "");
+    std::ofstream(folder / "images.plist") << "<plist/>";
+    EXPECT_EQ(contentFolderProblem(folder.string()), "");
+    EXPECT_EQ(contentFolderProblem(QUARN_RES_DIR), "") << "the shipped content";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -21,11 +21,14 @@ check_versions "$prefix"
 check_metadata "$prefix"
 check_installed_game_runs "$prefix" "$source_dir" "$tmp/runs"
 
-# Without its installed content the game finds nothing: it was the installed
-# folder that the first runs used. --data points it at the content moved away.
+# Without its installed content the game finds nothing and says so: it was
+# the installed folder that the first runs used. --data points it at the
+# content moved away.
 mv "$prefix/share/quarn" "$tmp/moved"
-run_headless "$prefix" "$tmp/runs/bare" --frames 10 --summary || true
-grep -q "not found" "$tmp/runs/bare/stderr" || dist_fail "the game found content with share/quarn removed"
+code=0
+run_headless "$prefix" "$tmp/runs/bare" --frames 10 --summary || code=$?
+grep -q "no game content in" "$tmp/runs/bare/stderr" || dist_fail "the game found content with share/quarn removed"
+[ "$code" -eq 1 ] || dist_fail "without content the game exited with $code, not 1 (cannot start)"
 code=0
 run_headless "$prefix" "$tmp/runs/data" --frames 300 --summary --data "$tmp/moved" || code=$?
 check_clean_run "$tmp/runs/data" "$code" 300
