@@ -140,10 +140,21 @@ QuadDraw quadDraw(const SDL_Vertex* v, const int* corners, bool textured, int te
 
 }  // namespace
 
+// FNV-1a on 32-bit words: what is hashed is made of them.
+void DamageTracker::Hash::add(uint32_t word) {
+    constexpr uint64_t kPrime = 1099511628211ull;
+    value = (value ^ word) * kPrime;
+}
+
 void DamageTracker::Hash::add(const void* data, std::size_t size) {
-    constexpr uint64_t kPrime = 1099511628211ull;  // FNV-1a
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * kPrime;
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, bytes + i, 4);
+        add(word);
+    }
+    for (; i < size; ++i) add(static_cast<uint32_t>(bytes[i]));
 }
 
 std::vector<SDL_Rect> mergeDamage(std::vector<SDL_Rect> rects, int maxCount) {
@@ -338,45 +349,52 @@ bool DamageTracker::sameKind(const Call& a, const Call& b) {
            sameRect(a.clip, b.clip);
 }
 
-// What one piece or fill draws, as a number: the unit's call (texture, modes,
-// clip), then the piece's corners with the shape of their sharing.
+// The pieces that reach the output and the fills, in drawing order.
 void DamageTracker::listUnits(Frame& frame) {
     frame.units.clear();
     const SDL_Rect output{0, 0, frame.width, frame.height};
     for (uint32_t c = 0; c < frame.calls.size(); ++c) {
         const Call& call = frame.calls[c];
-        Hash head;
-        head.add(&call.fill, sizeof call.fill);
-        head.add(&call.texture, sizeof call.texture);
-        head.add(&call.blend, sizeof call.blend);
-        head.add(&call.scale, sizeof call.scale);
-        head.add(&call.clip, sizeof call.clip);
         if (call.fill) {
-            Hash h = head;
-            h.add(&call.color, sizeof call.color);
-            h.add(frame.rects.data() + call.firstRect, sizeof(SDL_Rect) * call.rectCount);
-            frame.units.push_back(Unit{c, kNoPiece, h.value, call.bounds});
+            frame.units.push_back(Unit{c, kNoPiece, call.bounds});
             continue;
         }
         const Batch& batch = frame.batches[call.batch];
         for (uint32_t p = batch.firstPiece; p < batch.firstPiece + batch.pieceCount; ++p) {
-            const Piece& piece = frame.pieces[p];
-            const SDL_Rect reach = intersect(intersect(piece.bounds, call.clip), output);
-            if (isEmpty(reach)) continue;  // draws nothing here, in either frame
-            Hash h = head;
-            const int* idx = frame.indices.data() + piece.firstIndex;
-            for (uint32_t k = 0; k < piece.indexCount; ++k) {
-                const int shape = idx[k] - idx[0];
-                h.add(&shape, sizeof shape);
-                h.add(&frame.vertices[batch.firstVertex + static_cast<uint32_t>(idx[k])], sizeof(SDL_Vertex));
-            }
-            frame.units.push_back(Unit{c, p, h.value, reach});
+            const SDL_Rect reach = intersect(intersect(frame.pieces[p].bounds, call.clip), output);
+            if (!isEmpty(reach)) frame.units.push_back(Unit{c, p, reach});
         }
     }
 }
 
+// What a unit draws, as a number: its call's texture, modes and clip, then
+// the piece's corners with the shape of their sharing (or the fill's colour
+// and rectangles).
+uint64_t DamageTracker::unitHash(const Frame& frame, const Unit& unit) {
+    const Call& call = frame.calls[unit.call];
+    Hash h;
+    h.add(call.fill ? 1u : 0u);
+    h.add(&call.texture, sizeof call.texture);
+    h.add(static_cast<uint32_t>(call.blend));
+    h.add(static_cast<uint32_t>(call.scale));
+    h.add(&call.clip, sizeof call.clip);
+    if (unit.piece == kNoPiece) {
+        h.add(&call.color, sizeof call.color);
+        h.add(frame.rects.data() + call.firstRect, sizeof(SDL_Rect) * call.rectCount);
+        return h.value;
+    }
+    const Piece& piece = frame.pieces[unit.piece];
+    const uint32_t first = frame.batches[call.batch].firstVertex;
+    const int* idx = frame.indices.data() + piece.firstIndex;
+    for (uint32_t k = 0; k < piece.indexCount; ++k) {
+        h.add(static_cast<uint32_t>(idx[k] - idx[0]));
+        h.add(&frame.vertices[first + static_cast<uint32_t>(idx[k])], sizeof(SDL_Vertex));
+    }
+    return h.value;
+}
+
 bool DamageTracker::sameUnit(const Frame& a, const Unit& ua, const Frame& b, const Unit& ub) {
-    if (ua.hash != ub.hash || (ua.piece == kNoPiece) != (ub.piece == kNoPiece)) return false;
+    if ((ua.piece == kNoPiece) != (ub.piece == kNoPiece)) return false;
     const Call& ca = a.calls[ua.call];
     const Call& cb = b.calls[ub.call];
     if (!sameKind(ca, cb)) return false;
@@ -419,19 +437,42 @@ bool DamageTracker::compare(std::vector<SDL_Rect>& out) {
     }
     const std::size_t n = endWas - lo, m = endNow - lo;
     if (n * m > kMaxAlignedUnits) return false;
+    hashWas_.resize(n);
+    hashNow_.resize(m);
+    for (std::size_t k = 0; k < n; ++k) hashWas_[k] = unitHash(previous_, was[lo + k]);
+    for (std::size_t k = 0; k < m; ++k) hashNow_[k] = unitHash(current_, now[lo + k]);
+    // Units alike are at most those whose numbers both frames have; when
+    // even that leaves too many over (a scrolling level), say so at once.
+    sortedWas_ = hashWas_;
+    sortedNow_ = hashNow_;
+    std::sort(sortedWas_.begin(), sortedWas_.end());
+    std::sort(sortedNow_.begin(), sortedNow_.end());
+    std::size_t alike = 0;
+    for (std::size_t a = 0, b = 0; a < n && b < m;) {
+        if (sortedWas_[a] == sortedNow_[b]) {
+            ++alike;
+            ++a;
+            ++b;
+        } else if (sortedWas_[a] < sortedNow_[b]) {
+            ++a;
+        } else {
+            ++b;
+        }
+    }
+    if (n + m - 2 * alike > static_cast<std::size_t>(kMaxRawDamage)) return false;
     // common_[i][j]: the longest run alike in the rest of both from i and j on.
     common_.assign((n + 1) * (m + 1), 0);
     const auto at = [this, m](std::size_t i, std::size_t j) -> uint16_t& { return common_[i * (m + 1) + j]; };
     for (std::size_t i = n; i-- > 0;) {
         for (std::size_t j = m; j-- > 0;) {
-            at(i, j) = was[lo + i].hash == now[lo + j].hash ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                                                             : std::max(at(i + 1, j), at(i, j + 1));
+            at(i, j) = hashWas_[i] == hashNow_[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                  : std::max(at(i + 1, j), at(i, j + 1));
         }
     }
     std::size_t i = 0, j = 0;
     while (i < n || j < m) {
         if (static_cast<int>(out.size()) > kMaxRawDamage) return false;
-        if (i < n && j < m && was[lo + i].hash == now[lo + j].hash && at(i, j) == at(i + 1, j + 1) + 1) {
+        if (i < n && j < m && hashWas_[i] == hashNow_[j] && at(i, j) == at(i + 1, j + 1) + 1) {
             // Alike by number; two units that only share it are both damage.
             if (!sameUnit(previous_, was[lo + i], current_, now[lo + j])) {
                 out.push_back(was[lo + i].bounds);

@@ -81,11 +81,11 @@ private:
     /// One piece of a geometry call, or a fill, as compared between frames.
     struct Unit {
         uint32_t call = 0, piece = kNoPiece;  // kNoPiece: the call is a fill
-        uint64_t hash = 0;                    // of all it draws
         SDL_Rect bounds{};                    // pixels it may touch
     };
     struct Hash {
         uint64_t value = 14695981039346656037ull;
+        void add(uint32_t word);
         void add(const void* data, std::size_t size);
     };
     struct Frame {
@@ -101,6 +101,7 @@ private:
     };
 
     static void listUnits(Frame& frame);
+    static uint64_t unitHash(const Frame& frame, const Unit& unit);
     static bool sameUnit(const Frame& a, const Unit& ua, const Frame& b, const Unit& ub);
     /// Of one kind: the same texture, modes and clip (or both fills).
     static bool sameKind(const Call& a, const Call& b);
@@ -115,6 +116,8 @@ private:
     std::vector<SDL_Rect> damage_;
     std::vector<int> scratch_;
     std::vector<uint16_t> common_;  // compare's table
+    std::vector<uint64_t> hashWas_, hashNow_;  // of the units compare lines up
+    std::vector<uint64_t> sortedWas_, sortedNow_;
     uint64_t issued_ = 0;
 };
 
