@@ -113,6 +113,13 @@ TEST_F(DamageRedrawTest, EveryFrameMatchesTheFrameDrawnWhole) {
              hero->setPosition(100.f + static_cast<float>(f) * 3.3f, 60.f + static_cast<float>(f % 3) * 1.5f);
          },
          true},
+        // The sky leaves a strip at the right to the clear.
+        {"a sprite moving over the clear",
+         [&](int f) {
+             if (f == 0) hero = add(world_, hero_.get(), 360.f, 200.f);
+             hero->setPosition(360.f + static_cast<float>(f) * 2.7f, 200.f);
+         },
+         true},
         {"a label changing",
          [&](int f) {
              if (f % 3 == 2) label_->setText("coins " + std::to_string(10 + f));
