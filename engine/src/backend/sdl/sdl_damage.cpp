@@ -181,7 +181,6 @@ void DamageTracker::beginFrame(int w, int h) {
     current_.clear();
     current_.width = w;
     current_.height = h;
-    issued_ = 0;
     // An unknown last frame: every call goes out as it comes, as without tracking.
     direct_ = !valid_ || previous_.width != w || previous_.height != h;
 }
@@ -315,7 +314,6 @@ void DamageTracker::issue(SDL_Renderer* target, const Call& call, const SDL_Rect
         } else {
             SDL_RenderFillRects(target, rects, static_cast<int>(call.rectCount));
         }
-        ++issued_;
         return;
     }
     setModes(target, call);
@@ -341,7 +339,6 @@ void DamageTracker::issue(SDL_Renderer* target, const Call& call, const SDL_Rect
     SDL_RenderSetClipRect(target, &clip);
     SDL_RenderGeometry(target, call.texture, current_.vertices.data() + batch.firstVertex,
                        static_cast<int>(batch.vertexCount), indices, indexCount);
-    ++issued_;
 }
 
 bool DamageTracker::sameKind(const Call& a, const Call& b) {

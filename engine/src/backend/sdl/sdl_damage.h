@@ -53,8 +53,6 @@ public:
     const std::vector<SDL_Rect>& damage() const { return damage_; }
     /// Pixels the last frame redrew.
     double damagedPixels() const;
-    /// SDL calls the last frame issued.
-    uint64_t issuedCalls() const { return issued_; }
 
 private:
     struct Piece {
@@ -118,7 +116,6 @@ private:
     std::vector<uint16_t> common_;  // compare's table
     std::vector<uint64_t> hashWas_, hashNow_;  // of the units compare lines up
     std::vector<uint64_t> sortedWas_, sortedNow_;
-    uint64_t issued_ = 0;
 };
 
 /// Disjoint rectangles covering all of rects, at most maxCount of them:
