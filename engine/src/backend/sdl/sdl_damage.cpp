@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "backend/sdl/sdl_rects.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -17,37 +19,9 @@ constexpr int kMaxGrowPasses = 16;         // rounds of growing rectangles aroun
 constexpr int kBoundsMargin = 1;           // pixels around a piece's float bounds (SDL truncates)
 constexpr std::size_t kMaxAlignedUnits = 512 * 512;  // differing runs of units lined up at most (their product)
 
-bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
-
-int64_t area(const SDL_Rect& r) { return isEmpty(r) ? 0 : static_cast<int64_t>(r.w) * r.h; }
-
-SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool overlaps(const SDL_Rect& a, const SDL_Rect& b) { return !isEmpty(intersect(a, b)); }
-
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-           inner.y + inner.h <= outer.y + outer.h;
-}
-
-// The box around both; an empty one adds nothing.
-SDL_Rect box(const SDL_Rect& a, const SDL_Rect& b) {
-    if (isEmpty(a)) return b;
-    if (isEmpty(b)) return a;
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
 int64_t joinWaste(const SDL_Rect& a, const SDL_Rect& b) {
     return area(box(a, b)) - area(a) - area(b) + area(intersect(a, b));
 }
-
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

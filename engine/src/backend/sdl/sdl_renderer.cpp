@@ -10,6 +10,7 @@
 
 #include "backend/sdl/sdl_fonts.h"
 #include "backend/sdl/sdl_atlas.h"
+#include "backend/sdl/sdl_rects.h"
 #include "engine/node.h"
 #include "engine/scene_director.h"
 #include "engine/text_label.h"
@@ -36,18 +37,10 @@ bool samePlace(const Vertex& a, const Vertex& b) {
     return a.position == b.position && a.uv == b.uv && a.color == b.color;
 }
 
-bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
-
-SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 // The parts of a outside hole: up to four rectangles (above, below, left,
 // right of the hole).
 void subtract(const SDL_Rect& a, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
-    const SDL_Rect cut = intersection(a, hole);
+    const SDL_Rect cut = intersect(a, hole);
     if (isEmpty(cut)) {
         out.push_back(a);
         return;
@@ -662,7 +655,7 @@ void SdlRenderer::pushClipRect(const Rect& rect) {
     const SDL_Rect clip = toPixelRect(rect);
     std::vector<SDL_Rect> region;
     for (const SDL_Rect& r : regions_.back()) {
-        const SDL_Rect cut = intersection(r, clip);
+        const SDL_Rect cut = intersect(r, clip);
         if (!isEmpty(cut)) region.push_back(cut);
     }
     setRegion(std::move(region));

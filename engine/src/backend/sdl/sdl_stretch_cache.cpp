@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "backend/sdl/sdl_rects.h"
+
 namespace engine::sdl {
 
 namespace {
 
 constexpr uint64_t kKeepFrames = 120;  // an undrawn copy is dropped after this
-
-bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 }  // namespace
 
