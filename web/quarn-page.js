@@ -144,6 +144,11 @@
     return JSON.parse(Module.UTF8ToString(Module._quarn_state_json()));
   };
   window.quarnFrames = frames;
+  // Draw statistics summed over the frames drawn so far (the frame-rate benchmark's).
+  window.quarnDrawTotals = function () {
+    if (frames.firstFrameAt === null) return null;
+    return JSON.parse(Module.UTF8ToString(Module._quarn_web_draw_totals_json()));
+  };
 
   function frameDone(steps) {
     frames.animationFrames += 1;

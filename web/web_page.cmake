@@ -22,7 +22,7 @@ target_link_options(quarn PRIVATE
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=['_main','_quarn_state_json','_quarn_web_visibility','_quarn_web_content_arrived']"
+  "-sEXPORTED_FUNCTIONS=['_main','_quarn_state_json','_quarn_web_visibility','_quarn_web_content_arrived','_quarn_web_draw_totals_json']"
   "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile']"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${QUARN_WEB_JS_FUNCTIONS}
   --preload-file ${CMAKE_SOURCE_DIR}/res@/res

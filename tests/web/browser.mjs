@@ -7,6 +7,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import puppeteer from "puppeteer-core";
 
+// A phone held sideways (CSS pixels), as the browser test and the frame-rate
+// benchmark open the page.
+export const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
 const CHROMIUM_NAMES = ["chromium", "chromium-browser", "google-chrome"];
 
 export function findChromium() {

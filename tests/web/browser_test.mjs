@@ -18,16 +18,14 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { startServer } from "../../web/serve.mjs";
-import { TouchScreen, sleep, startBrowser, waitInPage } from "./browser.mjs";
+import { PHONE, TouchScreen, sleep, startBrowser, waitInPage } from "./browser.mjs";
 import { decodePng, pixelAt } from "./png.mjs";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROUTE_FILE = join(HERE, "..", "routes", "levels", "1.txt");
 
-// A phone held sideways (CSS pixels), and where its screens put their
-// buttons at that size (read off the screenshots).
-const PHONE = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PORTRAIT = { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false };
+// Where the phone's screens put their buttons (read off the screenshots).
 const PLAY_BUTTON = { x: 422, y: 245 };
 const PLAY_BUTTON_GREEN = { x: 360, y: 245 };
 const LEVEL_1_BUTTON = { x: 140, y: 112 };

@@ -74,6 +74,8 @@ public:
     void contentArrived() {
         if (audio_) audio_->contentArrived();
     }
+    /// Draw statistics summed over the frames drawn so far, as JSON.
+    const char* drawTotalsJson();
 
 private:
     bool openWindow();
@@ -85,6 +87,8 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     void enterBackground();
     void enterForeground();
+    void draw();
+    void addDrawTotals(const DrawStats& frame);
     bool step();
     void finish();
 
@@ -105,6 +109,12 @@ private:
     bool background_ = false;
     bool clockReset_ = true;
     long stepsRun_ = 0;
+    // Sums of every drawn frame's statistics, for the page's benchmark hook.
+    struct DrawTotals {
+        uint64_t frames = 0, drawCalls = 0, vertices = 0, clearsSkipped = 0;
+        double blendedScreens = 0.0;
+    } drawTotals_;
+    std::string drawTotalsText_;
 };
 
 bool WebPlatform::start() {
@@ -230,16 +240,43 @@ void WebPlatform::frame() {
         for (; steps < due && running; ++steps) running = step();
     }
     if (!running || director_.isEnded()) {
+        // A run cut short by its frame count shows the frame it stopped at.
+        if (!director_.isEnded()) draw();
         finish();
         return;
     }
-    if (!background_) {
-        director_.drawFrame(*renderer_);
-        SDL_RenderPresent(sdlRenderer_);
-        if (!drawn_) traceStartUp("first frame drawn");
-        drawn_ = true;
-    }
+    draw();
     web::frameDone(steps);
+}
+
+void WebPlatform::draw() {
+    if (background_) return;
+    director_.drawFrame(*renderer_);
+    SDL_RenderPresent(sdlRenderer_);
+    addDrawTotals(renderer_->lastFrameStats());
+    if (!drawn_) traceStartUp("first frame drawn");
+    drawn_ = true;
+}
+
+void WebPlatform::addDrawTotals(const DrawStats& frame) {
+    ++drawTotals_.frames;
+    drawTotals_.drawCalls += frame.drawCalls;
+    drawTotals_.vertices += frame.vertices;
+    drawTotals_.clearsSkipped += frame.clearSkipped ? 1 : 0;
+    drawTotals_.blendedScreens += frame.blendedScreens();
+}
+
+const char* WebPlatform::drawTotalsJson() {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "{\"frames\":%llu,\"drawCalls\":%llu,\"vertices\":%llu,\"clearsSkipped\":%llu,"
+                  "\"blendedScreens\":%.3f}",
+                  static_cast<unsigned long long>(drawTotals_.frames),
+                  static_cast<unsigned long long>(drawTotals_.drawCalls),
+                  static_cast<unsigned long long>(drawTotals_.vertices),
+                  static_cast<unsigned long long>(drawTotals_.clearsSkipped), drawTotals_.blendedScreens);
+    drawTotalsText_ = text;
+    return drawTotalsText_.c_str();
 }
 
 bool WebPlatform::step() {
@@ -324,4 +361,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarn_web_visibility(int hidden) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quarn_web_content_arrived() {
     if (engine::thePlatform != nullptr) engine::thePlatform->contentArrived();
+}
+
+// The draw statistics summed over every drawn frame (the page's
+// quarnDrawTotals, read by the frame-rate benchmark before and after its window).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quarn_web_draw_totals_json() {
+    return engine::thePlatform != nullptr ? engine::thePlatform->drawTotalsJson() : "{}";
 }
