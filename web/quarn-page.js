@@ -138,6 +138,7 @@
   const frames = { animationFrames: 0, steps: 0, workMs: 0, firstFrameAt: null, titleAt: null,
                    musicRequestedAt: null, musicAt: null };
   let frameStart = 0;
+  let lookingForTitle = true;
 
   window.quarnState = function () {
     if (frames.firstFrameAt === null) return null;  // the game has not started
@@ -160,9 +161,16 @@
       // A game started straight in a level has no title to wait for.
       setTimeout(fetchMusic, MUSIC_AT_THE_LATEST_MS);
     }
-    if (frames.titleAt === null && window.quarnState().screen === "title") {
-      frames.titleAt = performance.now();
-      fetchMusic();
+    if (lookingForTitle) {
+      const screen = window.quarnState().screen;
+      // The first screen shown is the title or, started straight in a
+      // level, never will be: no more looking after it (each look reads the
+      // whole state).
+      if (screen !== "none") lookingForTitle = false;
+      if (screen === "title") {
+        frames.titleAt = performance.now();
+        fetchMusic();
+      }
     }
     syncSaveFolder();
   }

@@ -26,7 +26,7 @@ const JUMP_EVERY_STEPS = 45;
 const JUMP_HOLD_STEPS = 12;
 const SCRIPT_STEPS = 60 * 600;     // ten minutes of input: longer than any window
 const LONG_FRAME_MS = 20;          // longer than a 60 Hz frame with room to spare
-const SHOT_STEPS = [150, 400, 900, 1500];
+const SHOT_STEPS = [250, 400, 900, 1500];
 
 function parseArguments(argv) {
   const options = { runs: 3, level: 1, seconds: 10, json: null, site: null, shots: null, compare: null };
@@ -163,6 +163,8 @@ function summarise(window, ticks0, ticks1, loadBefore, loadAfter) {
     otherMsPerFrame: msPerFrame("other"),
     blendedScreensPerFrame: (window.draws1.blendedScreens - window.draws0.blendedScreens) / drawn,
     drawCallsPerFrame: (window.draws1.drawCalls - window.draws0.drawCalls) / drawn,
+    // Rows the occluding renderer left out (engine/occluding_renderer.h).
+    sparedScreensPerFrame: (window.draws1.sparedScreens - window.draws0.sparedScreens) / drawn,
     load: (loadBefore + loadAfter) / 2,
   };
 }
@@ -255,11 +257,14 @@ const COLUMNS = [
   ["p95 ms", "interval95Ms", 2], ["longest ms", "intervalLongestMs", 1], [">20ms", "framesOver20Ms", 0],
   ["work ms", "workMsPerFrame", 2], ["gpu ms", "gpuMsPerFrame", 2], ["page ms", "pageMsPerFrame", 2],
   ["rest ms", "otherMsPerFrame", 2], ["blended", "blendedScreensPerFrame", 2], ["calls", "drawCallsPerFrame", 1],
+  ["spared", "sparedScreensPerFrame", 2],
   ["load", "load", 2],
 ];
 
 function row(label, run) {
-  return [label.padEnd(8), ...COLUMNS.map(([title, key, digits]) => run[key].toFixed(digits).padStart(title.length + 1))]
+  // An older page may lack a figure.
+  const shown = (value, digits) => (Number.isFinite(value) ? value.toFixed(digits) : "-");
+  return [label.padEnd(8), ...COLUMNS.map(([title, key, digits]) => shown(run[key], digits).padStart(title.length + 1))]
     .join(" ");
 }
 

@@ -13,9 +13,7 @@ if [ ! -f "$site/quarn.wasm" ]; then
   echo "no web build in $site (scripts/web.sh makes one): skipped"
   exit 77
 fi
+source "$here/node_packages.sh"
+quarn_web_node_packages
 cd "$here"
-if ! cmp -s package-lock.json node_modules/.quarn-installed-lock 2>/dev/null; then
-  npm ci --no-audit --no-fund --loglevel=error
-  cp package-lock.json node_modules/.quarn-installed-lock
-fi
 exec node browser_test.mjs "$site" "$out" "$@"

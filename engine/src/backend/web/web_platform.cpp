@@ -28,6 +28,7 @@
 #include "engine/canvas_size.h"
 #include "engine/desktop_audio.h"
 #include "engine/frame_clock.h"
+#include "engine/occluding_renderer.h"
 #include "engine/platform.h"
 #include "engine/resources/audio_engine.h"
 #include "engine/resources/picture_cache.h"
@@ -102,6 +103,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<sdl::SdlRenderer> renderer_;
+    // In front of renderer_ when the browser's WebGL draws (null otherwise).
+    std::unique_ptr<OccludingRenderer> occluding_;
     std::unique_ptr<sdl::InputRouter> input_;
     web::WebAudioEngine* audio_ = nullptr;  // owned by AudioEngine once installed
     bool launched_ = false;
@@ -113,6 +116,7 @@ private:
     struct DrawTotals {
         uint64_t frames = 0, drawCalls = 0, vertices = 0, clearsSkipped = 0;
         double blendedScreens = 0.0;
+        double sparedScreens = 0.0;  // hidden rows the occluding renderer clipped away
     } drawTotals_;
     std::string drawTotalsText_;
 };
@@ -167,9 +171,13 @@ bool WebPlatform::openWindow() {
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) verboseLog("renderer: %s", info.name);
+    const bool known = SDL_GetRendererInfo(sdlRenderer_, &info) == 0;
+    if (known) verboseLog("renderer: %s", info.name);
     traceStartUp("canvas and renderer");
     renderer_ = std::make_unique<sdl::SdlRenderer>(sdlRenderer_, fonts_.get());
+    // WebGL may well rasterise in software (no GPU): it shades every pixel
+    // of a draw, hidden or not. SDL's own software renderer has its shortcuts.
+    if (known && (info.flags & SDL_RENDERER_SOFTWARE) == 0) occluding_ = std::make_unique<OccludingRenderer>(*renderer_);
     input_ = std::make_unique<sdl::InputRouter>(window_);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
                                    [](int, const EmscriptenUiEvent*, void* self) -> EM_BOOL {
@@ -251,7 +259,11 @@ void WebPlatform::frame() {
 
 void WebPlatform::draw() {
     if (background_) return;
-    director_.drawFrame(*renderer_);
+    if (occluding_) {
+        director_.drawFrame(*occluding_);
+    } else {
+        director_.drawFrame(*renderer_);
+    }
     SDL_RenderPresent(sdlRenderer_);
     addDrawTotals(renderer_->lastFrameStats());
     if (!drawn_) traceStartUp("first frame drawn");
@@ -264,17 +276,19 @@ void WebPlatform::addDrawTotals(const DrawStats& frame) {
     drawTotals_.vertices += frame.vertices;
     drawTotals_.clearsSkipped += frame.clearSkipped ? 1 : 0;
     drawTotals_.blendedScreens += frame.blendedScreens();
+    if (occluding_ && frame.outputPixels > 0.0) drawTotals_.sparedScreens += occluding_->sparedPixels() / frame.outputPixels;
 }
 
 const char* WebPlatform::drawTotalsJson() {
     char text[256];
     std::snprintf(text, sizeof text,
                   "{\"frames\":%llu,\"drawCalls\":%llu,\"vertices\":%llu,\"clearsSkipped\":%llu,"
-                  "\"blendedScreens\":%.3f}",
+                  "\"blendedScreens\":%.3f,\"sparedScreens\":%.3f}",
                   static_cast<unsigned long long>(drawTotals_.frames),
                   static_cast<unsigned long long>(drawTotals_.drawCalls),
                   static_cast<unsigned long long>(drawTotals_.vertices),
-                  static_cast<unsigned long long>(drawTotals_.clearsSkipped), drawTotals_.blendedScreens);
+                  static_cast<unsigned long long>(drawTotals_.clearsSkipped), drawTotals_.blendedScreens,
+                  drawTotals_.sparedScreens);
     drawTotalsText_ = text;
     return drawTotalsText_.c_str();
 }
