@@ -80,7 +80,9 @@ function measureWindow(page, seconds) {
     const steps0 = window.quarnFrames.steps;
     const work0 = window.quarnFrames.workMs;
     const frames0 = window.quarnFrames.animationFrames;
-    const draws0 = window.quarnDrawTotals();
+    // An older page may have no draw statistics.
+    const totals = () => (window.quarnDrawTotals ? window.quarnDrawTotals() : {});
+    const draws0 = totals();
     const tick = (now) => {
       times.push(now);
       if (now - times[0] < windowMs) {
@@ -89,7 +91,7 @@ function measureWindow(page, seconds) {
       }
       const gameFrames = window.quarnFrames.animationFrames - frames0;
       done({ times, steps: window.quarnFrames.steps - steps0, gameFrames,
-             workMs: window.quarnFrames.workMs - work0, draws0, draws1: window.quarnDrawTotals() });
+             workMs: window.quarnFrames.workMs - work0, draws0, draws1: totals() });
     };
     requestAnimationFrame(tick);
   }), seconds * 1000);
