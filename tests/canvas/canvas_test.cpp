@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -195,6 +196,34 @@ TEST(SheetPacking, FramesDoNotOverlapAndKeepTheirPixels) {
   const std::string plist = canvas::sheetPlistText(sheet, "sheet.pvr.ccz");
   EXPECT_NE(plist.find("<key>f3.png</key>"), std::string::npos);
   EXPECT_NE(plist.find("<string>sheet.pvr.ccz</string>"), std::string::npos);
+}
+
+// Linear filtering samples up to half a pixel beyond a frame's edge: the
+// padding repeats the edge, so two copies of a picture side by side show no
+// clear seam, and a neighbour's padding never reaches into a frame.
+TEST(SheetPacking, PaddingRepeatsTheFramesEdges) {
+  Image sky(6, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 6; ++x) sky.set(x, y, Color(static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(60 * y), 9));
+  }
+  Image other(3, 4);
+  other.clear(Color(1, 2, 3));
+  canvas::PackedSheet sheet;
+  ASSERT_TRUE(canvas::packSheet({{"sky.png", sky}, {"other.png", other}}, 64, 2, sheet));
+  const canvas::IntRect at = sheet.frames[1].name == "sky.png" ? sheet.frames[1].rect : sheet.frames[0].rect;
+  for (int y = at.y - 2; y < at.y + at.height + 2; ++y) {
+    for (int x = at.x - 2; x < at.x + at.width + 2; ++x) {
+      if (x < 0 || y < 0) continue;
+      const int sx = std::clamp(x - at.x, 0, at.width - 1), sy = std::clamp(y - at.y, 0, at.height - 1);
+      const Color got = sheet.picture.at(x, y), want = sky.at(sx, sy);
+      EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a)
+          << "sheet pixel " << x << "," << y;
+    }
+  }
+  const canvas::IntRect o = sheet.frames[0].name == "other.png" ? sheet.frames[0].rect : sheet.frames[1].rect;
+  for (int y = o.y; y < o.y + o.height; ++y) {
+    for (int x = o.x; x < o.x + o.width; ++x) EXPECT_EQ(sheet.picture.at(x, y).b, 3) << "other.png " << x << "," << y;
+  }
 }
 
 TEST(SheetPacking, RejectsDuplicateNamesAndOversizedFrames) {

@@ -34,6 +34,23 @@ std::string sizeText(int w, int h) {
   return s.str();
 }
 
+// Fills the padding round a placed frame with copies of its nearest edge
+// pixels. A frame drawn with linear filtering samples up to half a pixel
+// beyond its edge: clear padding there shows as a thin see-through seam
+// where two copies of a picture meet (the far sky, the hills).
+void extrudeEdges(Image& picture, const IntRect& frame, int padding) {
+  if (frame.width <= 0 || frame.height <= 0) return;
+  for (int y = frame.y - padding; y < frame.y + frame.height + padding; ++y) {
+    for (int x = frame.x - padding; x < frame.x + frame.width + padding; ++x) {
+      const bool inside = x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
+      if (inside || x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) continue;
+      const int sx = std::clamp(x, frame.x, frame.x + frame.width - 1);
+      const int sy = std::clamp(y, frame.y, frame.y + frame.height - 1);
+      picture.set(x, y, picture.at(sx, sy));
+    }
+  }
+}
+
 }  // namespace
 
 bool packSheet(std::vector<SheetFrame> frames, int maxWidth, int padding, PackedSheet& out, std::string* error) {
@@ -70,6 +87,7 @@ bool packSheet(std::vector<SheetFrame> frames, int maxWidth, int padding, Packed
   Image picture(std::max(usedWidth, 1), std::max(y + rowHeight, 1));
   for (std::size_t i = 0; i < frames.size(); ++i) {
     picture.draw(frames[i].image, placed[i].rect.x, placed[i].rect.y, 1.0f, BlendMode::Replace);
+    extrudeEdges(picture, placed[i].rect, padding);
   }
   std::sort(placed.begin(), placed.end(), [](const PlacedFrame& a, const PlacedFrame& b) { return a.name < b.name; });
   out.picture = std::move(picture);

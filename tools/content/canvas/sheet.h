@@ -26,8 +26,9 @@ struct PackedSheet {
 };
 
 /// Packs frames in rows ("shelves"), tallest first (ties by name), each row
-/// filled left to right up to maxWidth pixels, with `padding` clear pixels
-/// around every frame. The sheet is as wide as its widest row and as tall as
+/// filled left to right up to maxWidth pixels, with `padding` pixels around
+/// every frame that repeat its edge (linear filtering at the edge then sees
+/// the frame's own pixels, never a clear seam). The sheet is as wide as its widest row and as tall as
 /// its rows. Fails (with error) on a duplicate name or a frame wider than maxWidth.
 bool packSheet(std::vector<SheetFrame> frames, int maxWidth, int padding, PackedSheet& out, std::string* error = nullptr);
 
