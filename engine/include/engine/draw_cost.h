@@ -62,6 +62,8 @@ struct DrawMode {
 /// and the labels (draws of them then go out together).
 bool sharesAtlasPage(const Texture& texture);
 
+/// Whether every vertex colour is fully opaque.
+bool allOpaqueColours(const Vertex* vertices, std::size_t count);
 /// Whether the triangles' bounding box misses the output.
 bool outsideOutput(const Vertex* vertices, std::size_t count, const PixelMapping& mapping);
 /// The mode of a textured draw (texture null: solid triangles).

@@ -62,13 +62,6 @@ bool quadIsTexelExact(const Texture& texture, const Vertex* v, const PixelMappin
     return true;
 }
 
-bool allOpaqueColours(const Vertex* v, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (v[i].color.a < kOpaqueAlpha) return false;
-    }
-    return true;
-}
-
 // The texels under a quad's corners, for the picture's opacity there.
 bool quadOverOpaqueTexels(const Texture& texture, const Vertex* v) {
     float u0 = 1e30f, v0 = 1e30f, u1 = -1e30f, v1 = -1e30f;
@@ -98,6 +91,13 @@ PixelMapping PixelMapping::forFrame(const FrameInfo& info, int outputWidth, int 
     m.outputWidth = static_cast<float>(outputWidth);
     m.outputHeight = static_cast<float>(outputHeight);
     return m;
+}
+
+bool allOpaqueColours(const Vertex* vertices, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (vertices[i].color.a < kOpaqueAlpha) return false;
+    }
+    return true;
 }
 
 bool sharesAtlasPage(const Texture& texture) {

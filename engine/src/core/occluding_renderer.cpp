@@ -13,7 +13,6 @@ namespace {
 using PixelBox = OccludingRenderer::PixelBox;
 
 constexpr float kPixelTolerance = 0.01f;  // pixels: "exactly" for float geometry
-constexpr unsigned kOpaqueAlpha = 255;
 // Draws smaller than this share of the output are handed on as they are:
 // clipping them would spare little and cost a geometry call.
 constexpr float kSmallestClippedShare = 1.f / 16.f;
@@ -42,13 +41,6 @@ bool uprightQuad(const Vertex* v, const PixelMapping& m, Corners& q) {
         const Vec2& a = q.pixel[i];
         const Vec2& b = q.pixel[(i + 1) % 4];
         if (((i % 2 == 0) == firstEdgeAcross) ? !near(a.y, b.y) : !near(a.x, b.x)) return false;
-    }
-    return true;
-}
-
-bool opaqueColours(const Vertex* v, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (v[i].color.a < kOpaqueAlpha) return false;
     }
     return true;
 }
@@ -383,7 +375,7 @@ void OccludingRenderer::addOpaqueBoxes(const Command& command, std::vector<Pixel
     for (std::size_t i = 0; i < command.count; i += 6) {
         const Vertex* v = &vertices_[command.first + i];
         Corners q;
-        if (!opaqueColours(v, 6) || !uprightQuad(v, mapping_, q)) continue;
+        if (!allOpaqueColours(v, 6) || !uprightQuad(v, mapping_, q)) continue;
         if (command.kind == Kind::Textured) {
             addTexturedQuad(*command.texture, q, Texels::Opaque, boxes);
             continue;
