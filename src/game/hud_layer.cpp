@@ -47,6 +47,9 @@ constexpr float kWarningWobbleSeconds = 0.05f;
 constexpr float kWarningWobbleUp = 1.02f;
 constexpr float kWarningWobbleDown = 0.98f;
 
+// The touch buttons' size and opacity settings are percentages of this.
+constexpr int kFullPercent = 100;
+
 // The mark that an assist is on, below the top-right panel.
 constexpr float kAssistMarkFontSize = 20.f;  // points
 constexpr int kAssistMarkOutline = 2;        // points
@@ -147,7 +150,7 @@ void HudLayer::layOut() {
     left_.place(leftButton);
     jump_.place(data.jumpButtonPos);
     fire_.place(data.fireButtonPos);
-    const float scale = static_cast<float>(buttonSize_) / static_cast<float>(PlayerSettings::kMaxVolume);
+    const float scale = static_cast<float>(buttonSize_) / static_cast<float>(kFullPercent);
     for (const ButtonPair* pair : {&left_, &right_, &jump_, &fire_}) {
         for (engine::Sprite* sprite : {pair->normal, pair->pressed}) {
             if (sprite != nullptr) sprite->setScale(scale);
@@ -503,7 +506,7 @@ bool HudLayer::touchButtonsShown() {
 
 void HudLayer::showTouchButtons() {
     const int percent = touchButtonsShown() ? PlayerSettings::touchButtonOpacity() : 0;
-    const auto opacity = static_cast<std::uint8_t>(kOpaque * percent / PlayerSettings::kMaxVolume);
+    const auto opacity = static_cast<std::uint8_t>(kOpaque * percent / kFullPercent);
     for (const ButtonPair* pair : {&left_, &right_, &jump_, &fire_}) {
         for (engine::Sprite* sprite : {pair->normal, pair->pressed}) {
             if (sprite != nullptr) sprite->setOpacity(opacity);
